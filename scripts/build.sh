@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds everything into ./build (or $TESSALINE_BUILD_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TESSALINE_BUILD_DIR:-$root/build}"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build" --parallel "$(nproc)" "$@"
