@@ -1,7 +1,6 @@
 #include "processor/TessalineAudioProcessor.h"
-#include "processor/DecimalText.h"
-#include "processor/Utf8Text.h"
-#include "processor/XmlNesting.h"
+#include "outside/DecimalText.h"
+#include "outside/OutsideXml.h"
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "processor/ParameterIds.h"
 
@@ -218,12 +217,7 @@ void TessalineAudioProcessor::setStateInformation (const void* data, int sizeInB
         const auto statedLength = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
         const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, statedLength);
 
-        if (! XmlNesting::isShallow (text, textLength)
-            || ! Utf8Text::isWellFormed (text, textLength)
-            || ! Utf8Text::endsAtFirstNul (text, textLength)
-            || ! XmlNesting::hasNoInnerProcessingInstruction (text, textLength)
-            || ! XmlNesting::hasAsciiMarkup (text, textLength)
-            || ! XmlNesting::hasOnlyWholeCharacterReferences (text, textLength))
+        if (! OutsideXml::isSafeToParse (text, textLength))
             return;
     }
 

@@ -1,4 +1,4 @@
-#include "processor/DecimalText.h"
+#include "outside/DecimalText.h"
 #include "processor/ParameterIds.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/SignalTools.h"

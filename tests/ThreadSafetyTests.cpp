@@ -9,7 +9,7 @@
 // races the time to show while the normal build's run stays short.
 
 #include "presets/PresetLibrary.h"
-#include "processor/DecimalText.h"
+#include "outside/DecimalText.h"
 #include "processor/ParameterIds.h"
 #include "tests/MessageLoopTools.h"
 #include "tests/ProcessorTestTools.h"
