@@ -2,6 +2,7 @@
 #include "presets/PresetFileNames.h"
 #include "outside/DecimalText.h"
 #include "outside/OutsideXml.h"
+#include "processor/ProductInfo.h"
 
 #include <cmath>
 
@@ -104,7 +105,7 @@ namespace
 juce::File getPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Tessaline")
+        .getChildFile (ProductInfo::name())
         .getChildFile ("Presets");
 }
 

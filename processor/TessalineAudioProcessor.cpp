@@ -74,7 +74,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessalineAudioProcessor::cre
 }
 
 //==============================================================================
-const juce::String TessalineAudioProcessor::getName() const   { return "Tessaline"; }
+const juce::String TessalineAudioProcessor::getName() const   { return JucePlugin_Name; }
 
 void TessalineAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
