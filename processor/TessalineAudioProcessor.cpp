@@ -3,15 +3,12 @@
 #include "processor/Utf8Text.h"
 #include "processor/XmlNesting.h"
 #include "editor/TessalineAudioProcessorEditor.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 
 namespace
 {
     constexpr int maximumPreparedBlockSize = 1 << 16;
-
-    juce::ParameterID parameterId (const char* id)   { return { id, ParameterIds::versionHint }; }
 
     /** A state value's text as a number, by the shared reader (never JUCE's, which overflows on
         a long exponent): false for no number at all, the largest double of its sign beyond the
@@ -38,41 +35,20 @@ namespace
 
 //==============================================================================
 TessalineAudioProcessor::TessalineAudioProcessor()
+    : TessalineAudioProcessor (TessalineParameters::Layout {})
+{
+}
+
+TessalineAudioProcessor::TessalineAudioProcessor (TessalineParameters::Layout layout)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      raw { apvts.getParameter (ParameterIds::cutoff),
-            apvts.getParameter (ParameterIds::resonance),
-            apvts.getParameter (ParameterIds::drive),
-            apvts.getParameter (ParameterIds::makeupGain),
-            apvts.getParameter (ParameterIds::oversampling),
-            apvts.getParameter (ParameterIds::mode),
-            apvts.getParameter (ParameterIds::slope) }
+      parameters (layout),
+      apvts (*this, nullptr, "PARAMETERS", std::move (layout))
 {
 }
 
 TessalineAudioProcessor::~TessalineAudioProcessor() = default;
-
-juce::AudioProcessorValueTreeState::ParameterLayout TessalineAudioProcessor::createParameterLayout()
-{
-    juce::NormalisableRange<float> cutoffRange (20.0f, 20000.0f, 0.1f);
-    cutoffRange.setSkewForCentre (1000.0f);
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::cutoff), "Cutoff", cutoffRange, 20000.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::resonance), "Resonance", 0.0f, 0.75f, 0.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::drive), "Drive", 1.0f, 10.0f, 1.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::makeupGain), "Makeup Gain", 0.0f, 6.0f, 0.0f),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::mode), "Filter Mode",
-                                                              juce::StringArray { "LowPass", "HighPass", "BandPass" }, 0),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::slope), "Filter Slope",
-                                                              juce::StringArray { "6 dB/oct", "18 dB/oct", "24 dB/oct" }, 2),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::oversampling), "Oversampling",
-                                                              juce::StringArray { "Off", "2x" }, 1));
-    return layout;
-}
 
 //==============================================================================
 const juce::String TessalineAudioProcessor::getName() const   { return "Tessaline"; }
@@ -109,23 +85,14 @@ void TessalineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     processInPreparedChunks (block);
 }
 
-float TessalineAudioProcessor::rawValueOf (const juce::RangedAudioParameter& parameter) noexcept
-{
-    return parameter.convertFrom0to1 (parameter.getValue());
-}
-
 void TessalineAudioProcessor::applyParameterSnapshot()
 {
-    const auto cutoff = rawValueOf (*raw.cutoff);
-    const auto resonance = rawValueOf (*raw.resonance);
-    const auto drive = rawValueOf (*raw.drive);
-    const auto makeupGain = rawValueOf (*raw.makeupGain);
-    const auto oversampling = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.oversampling));
-    const auto mode = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.mode));
-    const auto slope = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.slope));
+    const auto values = parameters.snapshot();
+    const auto oversampling = values.oversampling;
 
     // LadderResponse, which the response graph draws, applies these same clamps.
-    const auto settings = LadderEngine::settingsFromParameters (cutoff, resonance, drive, makeupGain, mode, slope, engine.sampleRate);
+    const auto settings = LadderEngine::settingsFromParameters (values.cutoff, values.resonance, values.drive, values.makeupGain,
+                                                                values.mode, values.slope, engine.sampleRate);
     engine.cutoffHz = settings.cutoffHz;
     engine.resonanceAmount = settings.resonanceAmount;
     engine.driveGain = settings.driveGain;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/LadderEngine.h"
+#include "processor/TessalineParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,8 +14,6 @@ class TessalineAudioProcessor final : public juce::AudioProcessor
 public:
     TessalineAudioProcessor();
     ~TessalineAudioProcessor() override;
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==============================================================================
     const juce::String getName() const override;
@@ -51,27 +50,14 @@ public:
     double preparedSampleRate() const noexcept;
 
     //==============================================================================
+    // The typed parameters come first: they are created into the layout the value tree
+    // state is then built from.
+    TessalineParameters parameters;
     juce::AudioProcessorValueTreeState apvts;
     LadderEngine engine;
 
 private:
-    /** The parameters, looked up once so the audio thread never searches by name. Their own
-        atomic values are read, not the value tree's copies: a host may set a value on the audio
-        thread without notifying listeners there (which locks), and the copies follow only
-        when the listeners are told. */
-    struct RawParameters
-    {
-        const juce::RangedAudioParameter* cutoff;
-        const juce::RangedAudioParameter* resonance;
-        const juce::RangedAudioParameter* drive;
-        const juce::RangedAudioParameter* makeupGain;
-        const juce::RangedAudioParameter* oversampling;
-        const juce::RangedAudioParameter* mode;
-        const juce::RangedAudioParameter* slope;
-    };
-
-    /** A parameter's raw value, exactly as the value tree state derives it. */
-    static float rawValueOf (const juce::RangedAudioParameter&) noexcept;
+    explicit TessalineAudioProcessor (TessalineParameters::Layout layout);
 
     void applyParameterSnapshot();
     std::unique_ptr<juce::XmlElement> legalState (const juce::XmlElement& loaded) const;
@@ -79,7 +65,6 @@ private:
     void processInPreparedChunks (juce::dsp::AudioBlock<float> block);
     void processChunk (juce::dsp::AudioBlock<float> chunk);
 
-    RawParameters raw;
     int preparedBlockSize = 0;
     std::atomic<double> preparedRate { 0.0 };
 

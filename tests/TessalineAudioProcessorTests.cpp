@@ -1,5 +1,5 @@
 #include "processor/DecimalText.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/SignalTools.h"
 
