@@ -3,6 +3,7 @@
 // too noisy for absolute numbers to mean much.
 
 #include "bench/BenchmarkTools.h"
+#include "tests/DspProbe.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI framework;
         TessalineAudioProcessor processor;
-        processor.engine.kernel = kernel;
+        DspProbe::chainOf (processor).useKernel (kernel);
         setUp (processor, { state.range (0) != 0, (float) state.range (1), (float) state.range (2) / 100.0f });
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);

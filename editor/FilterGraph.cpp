@@ -27,6 +27,18 @@ namespace
     constexpr double bumpHeight = 0.15;
     constexpr double bumpWidth = 18.0;
 
+    FilterSettings displayed (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex, bool oversampled)
+    {
+        FilterSettings settings;
+        settings.cutoff = cutoffHz;
+        settings.resonance = resonanceAmount;
+        settings.makeupGain = makeupGainDb;
+        settings.mode = modeIndex;
+        settings.slope = slopeIndex;
+        settings.oversampling = oversampled ? ParameterSpecs::oversampling2x : ParameterSpecs::oversamplingOff;
+        return settings;
+    }
+
     juce::String frequencyLabel (int frequency)
     {
         return frequency >= 1000 ? juce::String (frequency / 1000) + "k" : juce::String (frequency);
@@ -36,7 +48,7 @@ namespace
 //==============================================================================
 FilterGraph::Response::Response (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex,
                                  double sampleRateHz, bool oversampled)
-    : ladder (cutoffHz, resonanceAmount, makeupGainDb, modeIndex, slopeIndex, sampleRateHz, oversampled),
+    : ladder (displayed (cutoffHz, resonanceAmount, makeupGainDb, modeIndex, slopeIndex, oversampled), sampleRateHz),
       bumpAmount (ladder.ringSounds() ? bumpHeight * ladder.ringWeight() : 0.0)
 {
 }

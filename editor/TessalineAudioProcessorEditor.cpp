@@ -1,6 +1,6 @@
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "editor/FontFactory.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 
 namespace
 {
@@ -33,11 +33,6 @@ namespace
     void setUpKnobCaption (juce::Label& label, const juce::String& text)  { setUpCaption (label, text, 13.0f, juce::Justification::centred, 0.7f); }
     void setUpRowCaption (juce::Label& label, const juce::String& text)   { setUpCaption (label, text, 12.0f, juce::Justification::centredLeft, 0.6f); }
 
-    float rawValue (juce::AudioProcessorValueTreeState& state, const char* id)
-    {
-        return state.getRawParameterValue (id)->load();
-    }
-
     juce::String aboutMessage()
     {
         return juce::String ("Tessaline")
@@ -57,10 +52,10 @@ TessalineAudioProcessorEditor::TessalineAudioProcessorEditor (TessalineAudioProc
 {
     setLookAndFeel (&customLnf);
 
-    setUpKnob (cutoffSlider, 80, " Hz", cutoffLabel, "Cutoff", cutoffAttachment, ParameterIds::cutoff);
-    setUpKnob (resonanceSlider, 60, {}, resonanceLabel, "Resonance", resonanceAttachment, ParameterIds::resonance);
-    setUpKnob (driveSlider, 60, {}, driveLabel, "Drive", driveAttachment, ParameterIds::drive);
-    setUpKnob (makeupSlider, 60, " dB", makeupLabel, "Makeup", makeupAttachment, ParameterIds::makeupGain);
+    setUpKnob (cutoffSlider, 80, " Hz", cutoffLabel, "Cutoff", cutoffAttachment, ParameterSpecs::cutoff.id);
+    setUpKnob (resonanceSlider, 60, {}, resonanceLabel, "Resonance", resonanceAttachment, ParameterSpecs::resonance.id);
+    setUpKnob (driveSlider, 60, {}, driveLabel, "Drive", driveAttachment, ParameterSpecs::drive.id);
+    setUpKnob (makeupSlider, 60, " dB", makeupLabel, "Makeup", makeupAttachment, ParameterSpecs::makeupGain.id);
 
     addAndMakeVisible (filterGraph);
 
@@ -73,7 +68,7 @@ TessalineAudioProcessorEditor::TessalineAudioProcessorEditor (TessalineAudioProc
     oversamplingBox.addItem ("2x", 2);
     oversamplingBox.setTooltip ("Oversampling");
     addAndMakeVisible (oversamplingBox);
-    oversamplingAttachment = std::make_unique<ComboBoxAttachment> (processorRef.apvts, ParameterIds::oversampling, oversamplingBox);
+    oversamplingAttachment = std::make_unique<ComboBoxAttachment> (processorRef.apvts, ParameterSpecs::oversampling.id, oversamplingBox);
 
     setUpPresetBar();
 
@@ -285,13 +280,13 @@ void TessalineAudioProcessorEditor::paintTexts (juce::Graphics& g) const
 //==============================================================================
 void TessalineAudioProcessorEditor::timerCallback()
 {
-    auto& state = processorRef.apvts;
-    const auto cutoff = rawValue (state, ParameterIds::cutoff);
-    const auto resonance = rawValue (state, ParameterIds::resonance);
-    const auto makeupGain = rawValue (state, ParameterIds::makeupGain);
-    const auto mode = ParameterIds::truncatedChoiceIndex (rawValue (state, ParameterIds::mode));
-    const auto slope = ParameterIds::truncatedChoiceIndex (rawValue (state, ParameterIds::slope));
-    const auto oversampled = ParameterIds::truncatedChoiceIndex (rawValue (state, ParameterIds::oversampling)) == 1;
+    const auto settings = processorRef.parameters.snapshot();
+    const auto cutoff = settings.cutoff;
+    const auto resonance = settings.resonance;
+    const auto makeupGain = settings.makeupGain;
+    const auto mode = settings.mode;
+    const auto slope = settings.slope;
+    const auto oversampled = settings.isOversampled();
 
     // The graph draws at the rate the engine runs: the processor's rate (48 kHz until the host
     // prepares it) on the normal path, twice that on the 2x path.
@@ -351,8 +346,8 @@ void TessalineAudioProcessorEditor::showChoiceOnButtons (int index, int& lastInd
 // The radio group lights the clicked button before the parameter is confirmed; forgetting the
 // shown index makes the next refresh re-light from the parameter, even if a host wrote the old
 // value straight back within the same tick.
-void TessalineAudioProcessorEditor::selectMode (int index)    { selectChoice (ParameterIds::mode, index);  lastModeIndex = -1; }
-void TessalineAudioProcessorEditor::selectSlope (int index)   { selectChoice (ParameterIds::slope, index); lastSlopeIndex = -1; }
+void TessalineAudioProcessorEditor::selectMode (int index)    { selectChoice (ParameterSpecs::mode.id, index);  lastModeIndex = -1; }
+void TessalineAudioProcessorEditor::selectSlope (int index)   { selectChoice (ParameterSpecs::slope.id, index); lastSlopeIndex = -1; }
 
 void TessalineAudioProcessorEditor::selectChoice (const char* parameterId, int index)
 {

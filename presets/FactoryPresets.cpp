@@ -17,11 +17,8 @@ namespace
         return preset;
     }
 
-    // Choice indices: mode 0 LowPass, 1 HighPass, 2 BandPass; slope 0 6 dB, 1 18 dB, 2 24 dB/oct;
-    // oversampling 0 Off, 1 2x.
-    constexpr int lowPass = 0, highPass = 1, bandPass = 2;
-    constexpr int slope18 = 1, slope24 = 2;
-    constexpr int off = 0, twice = 1;
+    using namespace ParameterSpecs;
+    constexpr int off = oversamplingOff, twice = oversampling2x;
 }
 
 juce::Array<Preset> makeFactoryPresets()

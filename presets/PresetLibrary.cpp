@@ -1,7 +1,7 @@
 #include "presets/PresetLibrary.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFiles.h"
-#include "processor/ParameterIds.h"
+#include "processor/TessalineParameters.h"
 
 namespace
 {
@@ -115,7 +115,7 @@ Preset PresetLibrary::capturePreset (const juce::String& name) const
         const auto value = apvts.getRawParameterValue (field.parameterId)->load();
 
         if (field.isChoice())
-            preset.*field.choice = ParameterIds::truncatedChoiceIndex (value);
+            preset.*field.choice = TessalineParameters::choiceIndexOf (value);
         else
             preset.*field.real = value;
     }

@@ -2,16 +2,11 @@
 #include "outside/DecimalText.h"
 #include "outside/OutsideXml.h"
 #include "editor/TessalineAudioProcessorEditor.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr int maximumPreparedBlockSize = 1 << 16;
-
-    juce::ParameterID parameterId (const char* id)   { return { id, ParameterIds::versionHint }; }
-
     /** A state value's text as a number, by the shared reader (never JUCE's, which overflows on
         a long exponent): false for no number at all, the largest double of its sign beyond the
         double range, so that the range's nearer end holds it. */
@@ -20,68 +15,32 @@ namespace
         const auto trimmed = text.trim();
         return DecimalText::parse (trimmed.toRawUTF8(), trimmed.getNumBytesAsUTF8(), number);
     }
-
-    /** A NaN or infinity would otherwise poison the oversampler's filters for good. */
-    void replaceNonFiniteSamples (juce::dsp::AudioBlock<float> block) noexcept
-    {
-        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel);
-
-            for (size_t n = 0; n < block.getNumSamples(); ++n)
-                if (! std::isfinite (samples[n]))
-                    samples[n] = 0.0f;
-        }
-    }
 }
 
 //==============================================================================
 TessalineAudioProcessor::TessalineAudioProcessor()
+    : TessalineAudioProcessor (TessalineParameters::Layout {})
+{
+}
+
+TessalineAudioProcessor::TessalineAudioProcessor (TessalineParameters::Layout layout)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      raw { apvts.getParameter (ParameterIds::cutoff),
-            apvts.getParameter (ParameterIds::resonance),
-            apvts.getParameter (ParameterIds::drive),
-            apvts.getParameter (ParameterIds::makeupGain),
-            apvts.getParameter (ParameterIds::oversampling),
-            apvts.getParameter (ParameterIds::mode),
-            apvts.getParameter (ParameterIds::slope) }
+      parameters (layout),
+      apvts (*this, nullptr, "PARAMETERS", std::move (layout))
 {
 }
 
 TessalineAudioProcessor::~TessalineAudioProcessor() = default;
-
-juce::AudioProcessorValueTreeState::ParameterLayout TessalineAudioProcessor::createParameterLayout()
-{
-    juce::NormalisableRange<float> cutoffRange (20.0f, 20000.0f, 0.1f);
-    cutoffRange.setSkewForCentre (1000.0f);
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::cutoff), "Cutoff", cutoffRange, 20000.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::resonance), "Resonance", 0.0f, 0.75f, 0.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::drive), "Drive", 1.0f, 10.0f, 1.0f),
-                std::make_unique<juce::AudioParameterFloat> (parameterId (ParameterIds::makeupGain), "Makeup Gain", 0.0f, 6.0f, 0.0f),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::mode), "Filter Mode",
-                                                              juce::StringArray { "LowPass", "HighPass", "BandPass" }, 0),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::slope), "Filter Slope",
-                                                              juce::StringArray { "6 dB/oct", "18 dB/oct", "24 dB/oct" }, 2),
-                std::make_unique<juce::AudioParameterChoice> (parameterId (ParameterIds::oversampling), "Oversampling",
-                                                              juce::StringArray { "Off", "2x" }, 1));
-    return layout;
-}
 
 //==============================================================================
 const juce::String TessalineAudioProcessor::getName() const   { return JucePlugin_Name; }
 
 void TessalineAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Longer host blocks are filtered in pieces anyway, so a huge announced size only wastes memory.
-    preparedBlockSize = std::clamp (maximumExpectedSamplesPerBlock, 1, maximumPreparedBlockSize);
-    engine.prepare (sampleRate, preparedBlockSize, getTotalNumOutputChannels());
-    preparedRate.store (engine.sampleRate);
+    chain.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+    preparedRate.store (chain.hostSampleRate());
 }
 
 double TessalineAudioProcessor::preparedSampleRate() const noexcept
@@ -91,7 +50,7 @@ double TessalineAudioProcessor::preparedSampleRate() const noexcept
 
 void TessalineAudioProcessor::releaseResources()
 {
-    engine.reset();
+    chain.reset();
 }
 
 void TessalineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -101,78 +60,7 @@ void TessalineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    applyParameterSnapshot();
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    replaceNonFiniteSamples (block);
-    processInPreparedChunks (block);
-}
-
-float TessalineAudioProcessor::rawValueOf (const juce::RangedAudioParameter& parameter) noexcept
-{
-    return parameter.convertFrom0to1 (parameter.getValue());
-}
-
-void TessalineAudioProcessor::applyParameterSnapshot()
-{
-    const auto cutoff = rawValueOf (*raw.cutoff);
-    const auto resonance = rawValueOf (*raw.resonance);
-    const auto drive = rawValueOf (*raw.drive);
-    const auto makeupGain = rawValueOf (*raw.makeupGain);
-    const auto oversampling = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.oversampling));
-    const auto mode = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.mode));
-    const auto slope = ParameterIds::truncatedChoiceIndex (rawValueOf (*raw.slope));
-
-    // LadderResponse, which the response graph draws, applies these same clamps.
-    const auto settings = LadderEngine::settingsFromParameters (cutoff, resonance, drive, makeupGain, mode, slope, engine.sampleRate);
-    engine.cutoffHz = settings.cutoffHz;
-    engine.resonanceAmount = settings.resonanceAmount;
-    engine.driveGain = settings.driveGain;
-    engine.makeupGainDb = settings.makeupGainDb;
-    engine.modeIndex = settings.modeIndex;
-    engine.slopeIndex = settings.slopeIndex;
-
-    const bool wantOversampling = oversampling == 1;
-
-    if (wantOversampling != engine.oversamplingOn)
-    {
-        engine.oversamplingOn = wantOversampling;
-        engine.reset();
-    }
-}
-
-void TessalineAudioProcessor::processInPreparedChunks (juce::dsp::AudioBlock<float> block)
-{
-    // The oversampler only has room for the block size it was prepared with; a host that sends
-    // more gets its block filtered in pieces.
-    const auto chunkSize = preparedBlockSize > 0 ? (size_t) preparedBlockSize : block.getNumSamples();
-
-    if (chunkSize == 0)
-    {
-        processChunk (block);
-        return;
-    }
-
-    for (size_t start = 0; start < block.getNumSamples(); start += chunkSize)
-        processChunk (block.getSubBlock (start, std::min (chunkSize, block.getNumSamples() - start)));
-}
-
-void TessalineAudioProcessor::processChunk (juce::dsp::AudioBlock<float> chunk)
-{
-    auto* oversampler = engine.oversampler.get();
-
-    if (engine.oversamplingOn && oversampler != nullptr && chunk.getNumChannels() <= engine.numChannels)
-    {
-        // The oversampler hands back all the channels it was built for; filter only the ones
-        // this buffer has, so a narrower buffer never runs stale data through the filter memory.
-        auto up = oversampler->processSamplesUp (chunk);
-        engine.process (up.getSubsetChannelBlock (0, chunk.getNumChannels()), 2.0 * engine.sampleRate);
-        oversampler->processSamplesDown (chunk);
-    }
-    else
-    {
-        engine.process (chunk, engine.sampleRate);
-    }
+    chain.process (juce::dsp::AudioBlock<float> (buffer), parameters.snapshot());
 }
 
 double TessalineAudioProcessor::getTailLengthSeconds() const   { return 0.0; }

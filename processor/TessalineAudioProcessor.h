@@ -1,20 +1,19 @@
 #pragma once
 
-#include "processor/LadderEngine.h"
+#include "processor/LadderChain.h"
+#include "processor/TessalineParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 
-/** The effect as hosts and the standalone wrapper see it: parameters, bus layout, per-block
-    parameter snapshot, the optional 2x oversampled path and the host state blob. */
+/** The effect as hosts and the standalone wrapper see it: parameters, bus layout, the host state
+    blob, and per block a snapshot of the parameters for the DSP (LadderChain). */
 class TessalineAudioProcessor final : public juce::AudioProcessor
 {
 public:
     TessalineAudioProcessor();
     ~TessalineAudioProcessor() override;
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==============================================================================
     const juce::String getName() const override;
@@ -51,36 +50,20 @@ public:
     double preparedSampleRate() const noexcept;
 
     //==============================================================================
+    // The typed parameters come first: they are created into the layout the value tree
+    // state is then built from.
+    TessalineParameters parameters;
     juce::AudioProcessorValueTreeState apvts;
-    LadderEngine engine;
 
 private:
-    /** The parameters, looked up once so the audio thread never searches by name. Their own
-        atomic values are read, not the value tree's copies: a host may set a value on the audio
-        thread without notifying listeners there (which locks), and the copies follow only
-        when the listeners are told. */
-    struct RawParameters
-    {
-        const juce::RangedAudioParameter* cutoff;
-        const juce::RangedAudioParameter* resonance;
-        const juce::RangedAudioParameter* drive;
-        const juce::RangedAudioParameter* makeupGain;
-        const juce::RangedAudioParameter* oversampling;
-        const juce::RangedAudioParameter* mode;
-        const juce::RangedAudioParameter* slope;
-    };
+    friend struct DspProbe;
 
-    /** A parameter's raw value, exactly as the value tree state derives it. */
-    static float rawValueOf (const juce::RangedAudioParameter&) noexcept;
+    explicit TessalineAudioProcessor (TessalineParameters::Layout layout);
 
-    void applyParameterSnapshot();
     std::unique_ptr<juce::XmlElement> legalState (const juce::XmlElement& loaded) const;
     void storeLegalValuesInState();
-    void processInPreparedChunks (juce::dsp::AudioBlock<float> block);
-    void processChunk (juce::dsp::AudioBlock<float> chunk);
 
-    RawParameters raw;
-    int preparedBlockSize = 0;
+    LadderChain chain;
     std::atomic<double> preparedRate { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessalineAudioProcessor)

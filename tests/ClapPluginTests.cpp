@@ -1,6 +1,6 @@
 // The plug-in as a CLAP host sees it, through the project's own test host.
 
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "processor/TessalineAudioProcessor.h"
 #include "tests/clap/ClapTestHooks.h"
 #include "tests/clap/ClapTestEventList.h"
@@ -37,13 +37,13 @@ namespace
     };
 
     const ExpectedParameter expectedParameters[] = {
-        { ParameterIds::cutoff,       798419949u, "Cutoff",       1.0 },
-        { ParameterIds::resonance,     157452366u, "Resonance",    0.0 },
-        { ParameterIds::drive,          95852938u, "Drive",        0.0 },
-        { ParameterIds::makeupGain,   1226400808u, "Makeup Gain",  0.0 },
-        { ParameterIds::mode,            3357091u, "Filter Mode",  0.0 },
-        { ParameterIds::slope,         109532587u, "Filter Slope", 1.0 },
-        { ParameterIds::oversampling, 1420097723u, "Oversampling", 1.0 },
+        { ParameterSpecs::cutoff.id,       798419949u, "Cutoff",       1.0 },
+        { ParameterSpecs::resonance.id,     157452366u, "Resonance",    0.0 },
+        { ParameterSpecs::drive.id,          95852938u, "Drive",        0.0 },
+        { ParameterSpecs::makeupGain.id,   1226400808u, "Makeup Gain",  0.0 },
+        { ParameterSpecs::mode.id,            3357091u, "Filter Mode",  0.0 },
+        { ParameterSpecs::slope.id,         109532587u, "Filter Slope", 1.0 },
+        { ParameterSpecs::oversampling.id, 1420097723u, "Oversampling", 1.0 },
     };
 
     clap_id idOf (const char* identifier)
@@ -231,16 +231,16 @@ TEST_F (ClapPlugin, TextConversionsAreTheParametersOwn)
     struct Case { const char* identifier; double normalised; const char* text; };
 
     const Case cases[] = {
-        { ParameterIds::cutoff,       0.5, "1000.0" },
-        { ParameterIds::cutoff,       0.0, "20.0" },
-        { ParameterIds::resonance,    1.0, "0.75" },
-        { ParameterIds::drive,        0.0, "1.00" },
-        { ParameterIds::makeupGain,   0.5, "3.00" },
-        { ParameterIds::mode,         0.5, "HighPass" },
-        { ParameterIds::mode,         1.0, "BandPass" },
-        { ParameterIds::slope,        0.5, "18 dB/oct" },
-        { ParameterIds::oversampling, 0.0, "Off" },
-        { ParameterIds::oversampling, 1.0, "2x" },
+        { ParameterSpecs::cutoff.id,       0.5, "1000.0" },
+        { ParameterSpecs::cutoff.id,       0.0, "20.0" },
+        { ParameterSpecs::resonance.id,    1.0, "0.75" },
+        { ParameterSpecs::drive.id,        0.0, "1.00" },
+        { ParameterSpecs::makeupGain.id,   0.5, "3.00" },
+        { ParameterSpecs::mode.id,         0.5, "HighPass" },
+        { ParameterSpecs::mode.id,         1.0, "BandPass" },
+        { ParameterSpecs::slope.id,        0.5, "18 dB/oct" },
+        { ParameterSpecs::oversampling.id, 0.0, "Off" },
+        { ParameterSpecs::oversampling.id, 1.0, "2x" },
     };
 
     for (auto& c : cases)
@@ -256,12 +256,12 @@ TEST_F (ClapPlugin, TextConversionsAreTheParametersOwn)
 
     // A host's small buffer gets a terminated prefix; bad arguments are refused.
     char small[4];
-    ASSERT_TRUE (params().value_to_text (host.plugin(), idOf (ParameterIds::mode), 0.5, small, sizeof (small)));
+    ASSERT_TRUE (params().value_to_text (host.plugin(), idOf (ParameterSpecs::mode.id), 0.5, small, sizeof (small)));
     EXPECT_EQ (std::strlen (small), 3u);
     EXPECT_FALSE (params().value_to_text (host.plugin(), 99, 0.5, small, sizeof (small)));
-    EXPECT_FALSE (params().value_to_text (host.plugin(), idOf (ParameterIds::mode), 0.5, nullptr, 0));
+    EXPECT_FALSE (params().value_to_text (host.plugin(), idOf (ParameterSpecs::mode.id), 0.5, nullptr, 0));
     double value = 0.0;
-    EXPECT_FALSE (params().text_to_value (host.plugin(), idOf (ParameterIds::mode), nullptr, &value));
+    EXPECT_FALSE (params().text_to_value (host.plugin(), idOf (ParameterSpecs::mode.id), nullptr, &value));
 }
 
 TEST_F (ClapPlugin, TextToValueRefusesWhatIsNoValueMatchesChoicesInAnyCaseAndClampsNumbers)
@@ -269,40 +269,40 @@ TEST_F (ClapPlugin, TextToValueRefusesWhatIsNoValueMatchesChoicesInAnyCaseAndCla
     struct Case { const char* identifier; const char* text; bool accepted; double normalised; };
 
     const Case cases[] = {
-        { ParameterIds::cutoff,       "NaN",        false, 0.0 },
-        { ParameterIds::cutoff,       "nan",        false, 0.0 },
-        { ParameterIds::cutoff,       "inf",        false, 0.0 },
-        { ParameterIds::cutoff,       "-infinity",  false, 0.0 },
-        { ParameterIds::cutoff,       "garbage",    false, 0.0 },
-        { ParameterIds::cutoff,       "",           false, 0.0 },
-        { ParameterIds::cutoff,       "   ",        false, 0.0 },
-        { ParameterIds::cutoff,       "1000 rpm",   false, 0.0 },
-        { ParameterIds::cutoff,       "1,000",      false, 0.0 },
-        { ParameterIds::cutoff,       "0x400",      false, 0.0 },
-        { ParameterIds::cutoff,       "1e",         false, 0.0 },
-        { ParameterIds::cutoff,       ".",          false, 0.0 },
-        { ParameterIds::cutoff,       "1000",       true,  0.5 },
-        { ParameterIds::cutoff,       " 1000.0 ",   true,  0.5 },
-        { ParameterIds::cutoff,       "+1e3",       true,  0.5 },
-        { ParameterIds::cutoff,       "1e400",      true,  1.0 }, // beyond the double range: the top
-        { ParameterIds::cutoff,       "-1e400",     true,  0.0 },
-        { ParameterIds::cutoff,       "1e-400",     true,  0.0 },
-        { ParameterIds::cutoff,       "100000",     true,  1.0 }, // beyond the parameter's range: clamped
-        { ParameterIds::cutoff,       "5",          true,  0.0 },
-        { ParameterIds::resonance,    "-3",         true,  0.0 },
-        { ParameterIds::drive,        "12.5",       true,  1.0 },
-        { ParameterIds::makeupGain,   "3",          true,  0.5 },
-        { ParameterIds::mode,         "highpass",   true,  0.5 },
-        { ParameterIds::mode,         "BANDPASS",   true,  1.0 },
-        { ParameterIds::mode,         " LowPass ",  true,  0.0 },
-        { ParameterIds::mode,         "Notch",      false, 0.0 },
-        { ParameterIds::mode,         "1",          false, 0.0 },
-        { ParameterIds::mode,         "",           false, 0.0 },
-        { ParameterIds::slope,        "18 db/OCT",  true,  0.5 },
-        { ParameterIds::slope,        "12 dB/oct",  false, 0.0 },
-        { ParameterIds::oversampling, "2X",         true,  1.0 },
-        { ParameterIds::oversampling, "off",        true,  0.0 },
-        { ParameterIds::oversampling, "4x",         false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "NaN",        false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "nan",        false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "inf",        false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "-infinity",  false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "garbage",    false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "",           false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "   ",        false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "1000 rpm",   false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "1,000",      false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "0x400",      false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "1e",         false, 0.0 },
+        { ParameterSpecs::cutoff.id,       ".",          false, 0.0 },
+        { ParameterSpecs::cutoff.id,       "1000",       true,  0.5 },
+        { ParameterSpecs::cutoff.id,       " 1000.0 ",   true,  0.5 },
+        { ParameterSpecs::cutoff.id,       "+1e3",       true,  0.5 },
+        { ParameterSpecs::cutoff.id,       "1e400",      true,  1.0 }, // beyond the double range: the top
+        { ParameterSpecs::cutoff.id,       "-1e400",     true,  0.0 },
+        { ParameterSpecs::cutoff.id,       "1e-400",     true,  0.0 },
+        { ParameterSpecs::cutoff.id,       "100000",     true,  1.0 }, // beyond the parameter's range: clamped
+        { ParameterSpecs::cutoff.id,       "5",          true,  0.0 },
+        { ParameterSpecs::resonance.id,    "-3",         true,  0.0 },
+        { ParameterSpecs::drive.id,        "12.5",       true,  1.0 },
+        { ParameterSpecs::makeupGain.id,   "3",          true,  0.5 },
+        { ParameterSpecs::mode.id,         "highpass",   true,  0.5 },
+        { ParameterSpecs::mode.id,         "BANDPASS",   true,  1.0 },
+        { ParameterSpecs::mode.id,         " LowPass ",  true,  0.0 },
+        { ParameterSpecs::mode.id,         "Notch",      false, 0.0 },
+        { ParameterSpecs::mode.id,         "1",          false, 0.0 },
+        { ParameterSpecs::mode.id,         "",           false, 0.0 },
+        { ParameterSpecs::slope.id,        "18 db/OCT",  true,  0.5 },
+        { ParameterSpecs::slope.id,        "12 dB/oct",  false, 0.0 },
+        { ParameterSpecs::oversampling.id, "2X",         true,  1.0 },
+        { ParameterSpecs::oversampling.id, "off",        true,  0.0 },
+        { ParameterSpecs::oversampling.id, "4x",         false, 0.0 },
     };
 
     for (auto& c : cases)
@@ -321,19 +321,19 @@ TEST_F (ClapPlugin, TextToValueRefusesWhatIsNoValueMatchesChoicesInAnyCaseAndCla
 TEST_F (ClapPlugin, HostValuesAreAppliedAndNeverEchoed)
 {
     ClapTestEventList events;
-    events.addGesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, idOf (ParameterIds::mode));
-    events.addValue (idOf (ParameterIds::mode), 1.0);
-    events.addGesture (CLAP_EVENT_PARAM_GESTURE_END, idOf (ParameterIds::mode));
-    events.addValue (idOf (ParameterIds::cutoff), 0.5);
-    events.addValue (idOf (ParameterIds::drive), 7.0);                                  // out of range: clamped
-    events.addValue (idOf (ParameterIds::resonance), std::numeric_limits<double>::quiet_NaN()); // ignored
+    events.addGesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, idOf (ParameterSpecs::mode.id));
+    events.addValue (idOf (ParameterSpecs::mode.id), 1.0);
+    events.addGesture (CLAP_EVENT_PARAM_GESTURE_END, idOf (ParameterSpecs::mode.id));
+    events.addValue (idOf (ParameterSpecs::cutoff.id), 0.5);
+    events.addValue (idOf (ParameterSpecs::drive.id), 7.0);                                  // out of range: clamped
+    events.addValue (idOf (ParameterSpecs::resonance.id), std::numeric_limits<double>::quiet_NaN()); // ignored
     events.addValue (424242, 0.5);                                                      // unknown: ignored
     params().flush (host.plugin(), events.input(), events.output());
 
-    EXPECT_DOUBLE_EQ (valueOf (host, ParameterIds::mode), 1.0);
-    EXPECT_DOUBLE_EQ (valueOf (host, ParameterIds::cutoff), 0.5);
-    EXPECT_DOUBLE_EQ (valueOf (host, ParameterIds::drive), 1.0);
-    EXPECT_DOUBLE_EQ (valueOf (host, ParameterIds::resonance), 0.0);
+    EXPECT_DOUBLE_EQ (valueOf (host, ParameterSpecs::mode.id), 1.0);
+    EXPECT_DOUBLE_EQ (valueOf (host, ParameterSpecs::cutoff.id), 0.5);
+    EXPECT_DOUBLE_EQ (valueOf (host, ParameterSpecs::drive.id), 1.0);
+    EXPECT_DOUBLE_EQ (valueOf (host, ParameterSpecs::resonance.id), 0.0);
     EXPECT_TRUE (events.pushed.empty());
     EXPECT_EQ (host.flushRequests, 0);
 }
@@ -341,8 +341,8 @@ TEST_F (ClapPlugin, HostValuesAreAppliedAndNeverEchoed)
 //==============================================================================
 TEST_F (ClapPlugin, StateIsTheProcessorsBlobAndRoundTripsByteForByte)
 {
-    setFromHost ({ { ParameterIds::cutoff, 0.3 }, { ParameterIds::resonance, 0.6 }, { ParameterIds::mode, 1.0 },
-                   { ParameterIds::oversampling, 0.0 } });
+    setFromHost ({ { ParameterSpecs::cutoff.id, 0.3 }, { ParameterSpecs::resonance.id, 0.6 }, { ParameterSpecs::mode.id, 1.0 },
+                   { ParameterSpecs::oversampling.id, 0.0 } });
 
     // The same settings on a processor of our own give the very same bytes.
     TessalineAudioProcessor reference;
@@ -377,7 +377,7 @@ TEST_F (ClapPlugin, StateIsTheProcessorsBlobAndRoundTripsByteForByte)
 
 TEST_F (ClapPlugin, DamagedOrEmptyStreamsChangeNothing)
 {
-    setFromHost ({ { ParameterIds::cutoff, 0.25 }, { ParameterIds::slope, 0.0 } });
+    setFromHost ({ { ParameterSpecs::cutoff.id, 0.25 }, { ParameterSpecs::slope.id, 0.0 } });
     const auto before = allValues (host);
     const auto goodBlob = save (host);
 
@@ -432,7 +432,7 @@ TEST_F (ClapPlugin, LatencyAndTailAreZeroAndRenderModeIsAccepted)
     const auto& tail = *host.extension<clap_plugin_tail_t> (CLAP_EXT_TAIL);
     const auto& render = *host.extension<clap_plugin_render_t> (CLAP_EXT_RENDER);
 
-    setFromHost ({ { ParameterIds::resonance, 1.0 }, { ParameterIds::oversampling, 1.0 } });
+    setFromHost ({ { ParameterSpecs::resonance.id, 1.0 }, { ParameterSpecs::oversampling.id, 1.0 } });
     ASSERT_TRUE (host.plugin()->activate (host.plugin(), 48000.0, 1, 256));
     EXPECT_EQ (latency.get (host.plugin()), 0u);
     EXPECT_EQ (tail.get (host.plugin()), 0u);
@@ -502,14 +502,14 @@ TEST_F (ClapPlugin, RefusesSampleRatesItCannotFilterAndNeverGivesNaN)
         { 1000.0, true }, { 8000.0, true }, { 44100.0, true }, { 192000.0, true }, { 768000.0, true }, { 4.0e6, true },
     };
 
-    setFromHost ({ { ParameterIds::resonance, 1.0 }, { ParameterIds::drive, 1.0 }, { ParameterIds::oversampling, 1.0 } });
+    setFromHost ({ { ParameterSpecs::resonance.id, 1.0 }, { ParameterSpecs::drive.id, 1.0 }, { ParameterSpecs::oversampling.id, 1.0 } });
     auto* plugin = host.plugin();
 
     for (auto& c : cases)
     {
         for (auto oversampling : { 0.0, 1.0 })
         {
-            setFromHost ({ { ParameterIds::oversampling, oversampling } });
+            setFromHost ({ { ParameterSpecs::oversampling.id, oversampling } });
             host.takeLog();
             ASSERT_EQ (plugin->activate (plugin, c.sampleRate, 1, 512), c.accepted) << c.sampleRate;
 
@@ -692,7 +692,7 @@ namespace
 
 TEST_F (ClapPluginEditorEdits, ReachTheHostWithGesturesThroughFlushOrProcess)
 {
-    const auto modeId = idOf (ParameterIds::mode);
+    const auto modeId = idOf (ParameterSpecs::mode.id);
     const std::vector<ClapTestEventList::Event> expected {
         { CLAP_EVENT_PARAM_GESTURE_BEGIN, modeId, 0.0 },
         { CLAP_EVENT_PARAM_VALUE, modeId, 0.5 },
@@ -791,6 +791,6 @@ TEST_F (ClapPluginEditorEdits, AnExceptionInsideAnEntryPointBecomesALoggedFailur
     // The instance goes on working.
     EXPECT_TRUE (hooks->edit_parameter (plugin, 0, 0.5));
     double value = -1.0;
-    EXPECT_TRUE (params->get_value (plugin, idOf (ParameterIds::cutoff), &value));
+    EXPECT_TRUE (params->get_value (plugin, idOf (ParameterSpecs::cutoff.id), &value));
     EXPECT_NEAR (value, 0.5, 1.0e-3);
 }

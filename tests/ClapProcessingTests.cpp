@@ -1,7 +1,7 @@
 // Audio through the plug-in must be the processor's audio, with the host's parameter events
 // taking effect at their frame of the block they arrive with.
 
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "processor/TessalineAudioProcessor.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/clap/ClapTestEventList.h"
@@ -36,12 +36,12 @@ namespace
     // Events in the first block, a choice of mode, slope and oversampling later on, and one
     // block longer than the host announced.
     const std::vector<Block> blocks {
-        { 256, { { ParameterIds::cutoff, 0.35 }, { ParameterIds::resonance, 0.8 }, { ParameterIds::drive, 0.3 } } },
+        { 256, { { ParameterSpecs::cutoff.id, 0.35 }, { ParameterSpecs::resonance.id, 0.8 }, { ParameterSpecs::drive.id, 0.3 } } },
         { 256, {} },
-        { 100, { { ParameterIds::mode, 0.5 }, { ParameterIds::makeupGain, 0.5 } } },
-        { 256, { { ParameterIds::oversampling, 0.0 } } },
-        { 17,  { { ParameterIds::slope, 0.5 }, { ParameterIds::cutoff, 0.6 } } },
-        { 600, { { ParameterIds::mode, 1.0 } } },
+        { 100, { { ParameterSpecs::mode.id, 0.5 }, { ParameterSpecs::makeupGain.id, 0.5 } } },
+        { 256, { { ParameterSpecs::oversampling.id, 0.0 } } },
+        { 17,  { { ParameterSpecs::slope.id, 0.5 }, { ParameterSpecs::cutoff.id, 0.6 } } },
+        { 600, { { ParameterSpecs::mode.id, 1.0 } } },
         { 256, {} },
     };
 
@@ -123,8 +123,8 @@ namespace
         TessalineAudioProcessor namesSource;
         std::map<const char*, clap_id> ids;
 
-        for (auto* identifier : { ParameterIds::cutoff, ParameterIds::resonance, ParameterIds::drive, ParameterIds::makeupGain,
-                                  ParameterIds::mode, ParameterIds::slope, ParameterIds::oversampling })
+        for (auto* identifier : { ParameterSpecs::cutoff.id, ParameterSpecs::resonance.id, ParameterSpecs::drive.id, ParameterSpecs::makeupGain.id,
+                                  ParameterSpecs::mode.id, ParameterSpecs::slope.id, ParameterSpecs::oversampling.id })
             ids[identifier] = idOf (params, plugin, namesSource.apvts.getParameter (identifier)->getName (100).toRawUTF8());
 
         EXPECT_TRUE (plugin->activate (plugin, sampleRate, 1, maxBlockSize));
@@ -324,7 +324,8 @@ namespace
 
 TEST (ClapPluginProcessing, ParameterValuesTakeEffectAtTheirFrame)
 {
-    using namespace ParameterIds;
+    constexpr auto cutoff = ParameterSpecs::cutoff.id, resonance = ParameterSpecs::resonance.id, drive = ParameterSpecs::drive.id,
+                   mode = ParameterSpecs::mode.id, oversampling = ParameterSpecs::oversampling.id;
 
     const SampleAccurateCase cases[] = {
         { "a step inside the block",
@@ -378,8 +379,8 @@ TEST (ClapPluginProcessing, ValuesSetOnTheAudioThreadReachTheSavedStateAndAreNot
     const auto& state = *host.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
 
     TessalineAudioProcessor reference;
-    const std::pair<const char*, double> values[] = { { ParameterIds::cutoff, 0.3 }, { ParameterIds::mode, 1.0 },
-                                                      { ParameterIds::drive, 0.25 } };
+    const std::pair<const char*, double> values[] = { { ParameterSpecs::cutoff.id, 0.3 }, { ParameterSpecs::mode.id, 1.0 },
+                                                      { ParameterSpecs::drive.id, 0.25 } };
     ClapTestEventList events;
     uint32_t frame = 5;
 

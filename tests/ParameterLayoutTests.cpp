@@ -1,4 +1,4 @@
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "processor/TessalineAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST_F (ProcessorParameters, HostSeesTheSevenParametersInOrderWithTheirRangesAnd
 
         EXPECT_EQ (ranged->getParameterID(), expected.id);
         EXPECT_EQ (ranged->getName (100), expected.name);
-        EXPECT_EQ (ranged->getVersionHint(), ParameterIds::versionHint);
+        EXPECT_EQ (ranged->getVersionHint(), ParameterSpecs::versionHint);
         EXPECT_EQ (ranged->getLabel(), "");
         EXPECT_TRUE (ranged->isAutomatable());
         EXPECT_FALSE (ranged->isMetaParameter());

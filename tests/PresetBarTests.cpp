@@ -4,7 +4,7 @@
 #include "ProcessorTestTools.h"
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "presets/PresetBar.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 
 using namespace PresetTestTools;
 using ProcessorTestTools::raw;
@@ -191,12 +191,12 @@ TEST_F (PresetBarTest, PreviousAndNextWrapAroundTheShownBankAndApply)
 
     Inspect::previous (*editor).onClick();
     EXPECT_EQ (presetBox().getText(), "Drum Radio");
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 950.0f);
-    EXPECT_EQ (raw (processor, ParameterIds::mode), 2.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 950.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::mode.id), 2.0f);
 
     Inspect::next (*editor).onClick();
     EXPECT_EQ (presetBox().getText(), "Init");
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 20000.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 20000.0f);
 
     Inspect::next (*editor).onClick();
     EXPECT_EQ (presetBox().getText(), "Warm LPF");
@@ -206,13 +206,13 @@ TEST_F (PresetBarTest, PreviousAndNextWrapAroundTheShownBankAndApply)
 TEST_F (PresetBarTest, PreviousAndNextDoNothingInAnEmptyUserBank)
 {
     bankBox().setSelectedId (PresetLibrary::userBankId, juce::sendNotificationSync);
-    setRaw (processor, ParameterIds::cutoff, 500.0f);
+    setRaw (processor, ParameterSpecs::cutoff.id, 500.0f);
 
     Inspect::previous (*editor).onClick();
     Inspect::next (*editor).onClick();
 
     EXPECT_EQ (presetBox().getText(), "No Presets");
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 500.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 500.0f);
     EXPECT_TRUE (library().getUndoHistory().isEmpty());
 }
 
@@ -326,7 +326,7 @@ TEST_F (PresetBarTest, SaveOnReturnStoresTrimmedNamesInTheUserBank)
 
     for (const auto& c : cases)
     {
-        setRaw (processor, ParameterIds::cutoff, 1500.0f);
+        setRaw (processor, ParameterSpecs::cutoff.id, 1500.0f);
         auto& dialog = openSaveDialog();
         dialog.getTextEditor ("bankName")->setText (c.bankTyped);
         dialog.getTextEditor ("presetName")->setText (c.presetTyped);
@@ -442,7 +442,7 @@ TEST_F (PresetBarTest, LoadingThroughTheChoosersAppliesAndImports)
     bar().loadMenuChosen (PresetBar::loadPresetItem);
     pick (presetFile);
 
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 2345.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 2345.0f);
     EXPECT_TRUE (folder().getChildFile ("Picked.tslp").existsAsFile()) << "copied into the presets folder";
     EXPECT_EQ (presetBox().getText(), "Picked");
 
@@ -450,7 +450,7 @@ TEST_F (PresetBarTest, LoadingThroughTheChoosersAppliesAndImports)
     pick (bankFile);
 
     EXPECT_EQ (bankBox().getText(), "Picked Bank");
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 111.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 111.0f);
     EXPECT_TRUE (outside.deleteRecursively());
 }
 

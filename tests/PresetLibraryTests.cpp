@@ -1,7 +1,7 @@
 #include "PresetTestTools.h"
 #include "ProcessorTestTools.h"
 #include "presets/PresetLibrary.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 
 using namespace PresetTestTools;
 using ProcessorTestTools::raw;
@@ -64,7 +64,7 @@ namespace
         void recordedStep (float cutoff)
         {
             library->pushUndoSnapshot();
-            setRaw (processor, ParameterIds::cutoff, cutoff);
+            setRaw (processor, ParameterSpecs::cutoff.id, cutoff);
         }
     };
 
@@ -74,7 +74,7 @@ namespace
 //==============================================================================
 TEST_F (PresetLibraryTest, StartsWithTheFactoryBankShownAndNothingApplied)
 {
-    setRaw (processor, ParameterIds::cutoff, 777.0f);
+    setRaw (processor, ParameterSpecs::cutoff.id, 777.0f);
     open();
 
     const struct { const char* name; float cutoff, resonance, drive, makeup; int mode, slope, oversampling; } table[] = {
@@ -105,7 +105,7 @@ TEST_F (PresetLibraryTest, StartsWithTheFactoryBankShownAndNothingApplied)
     EXPECT_EQ (bankBox.getSelectedId(), 1);
     EXPECT_EQ (presetItems(), namesOf (factory));
     EXPECT_EQ (presetBox.getText(), "Init");
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 777.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 777.0f);
     EXPECT_EQ (refreshes, 0);
 }
 
@@ -203,13 +203,13 @@ TEST_F (PresetLibraryTest, ApplyingSetsEveryParameterInItsOwnGestureSnappedAndCl
         library->applyPreset (c.preset, false);
 
         const auto name = c.preset.name;
-        EXPECT_NEAR (raw (processor, ParameterIds::cutoff), c.cutoff, 0.01f) << name;
-        EXPECT_NEAR (raw (processor, ParameterIds::resonance), c.resonance, 1.0e-6f) << name;
-        EXPECT_NEAR (raw (processor, ParameterIds::drive), c.drive, 1.0e-5f) << name;
-        EXPECT_NEAR (raw (processor, ParameterIds::makeupGain), c.makeup, 1.0e-5f) << name;
-        EXPECT_EQ (raw (processor, ParameterIds::mode), (float) c.mode) << name;
-        EXPECT_EQ (raw (processor, ParameterIds::slope), (float) c.slope) << name;
-        EXPECT_EQ (raw (processor, ParameterIds::oversampling), (float) c.oversampling) << name;
+        EXPECT_NEAR (raw (processor, ParameterSpecs::cutoff.id), c.cutoff, 0.01f) << name;
+        EXPECT_NEAR (raw (processor, ParameterSpecs::resonance.id), c.resonance, 1.0e-6f) << name;
+        EXPECT_NEAR (raw (processor, ParameterSpecs::drive.id), c.drive, 1.0e-5f) << name;
+        EXPECT_NEAR (raw (processor, ParameterSpecs::makeupGain.id), c.makeup, 1.0e-5f) << name;
+        EXPECT_EQ (raw (processor, ParameterSpecs::mode.id), (float) c.mode) << name;
+        EXPECT_EQ (raw (processor, ParameterSpecs::slope.id), (float) c.slope) << name;
+        EXPECT_EQ (raw (processor, ParameterSpecs::oversampling.id), (float) c.oversampling) << name;
 
         EXPECT_EQ (host.begun, juce::Array<int> ({ 0, 1, 2, 3, 4, 5, 6 })) << name;
         EXPECT_EQ (host.ended, host.begun) << name;
@@ -236,7 +236,7 @@ TEST_F (PresetLibraryTest, NothingIsRecordedWhileAPresetIsBeingAppliedEvenByNest
     library->applyPreset (makePreset ("outer", 900.0f), true);
 
     EXPECT_EQ (library->getUndoHistory().size(), 1);   // the outer apply's own step only
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 500.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 500.0f);
 
     duringRefresh = nullptr;
     library->pushUndoSnapshot();
@@ -256,20 +256,20 @@ TEST_F (PresetLibraryTest, UndoAndRedoStepThroughSixtyFourRecordedSteps)
     for (int undo = 1; undo <= 64; ++undo)
     {
         library->undo();
-        EXPECT_EQ (raw (processor, ParameterIds::cutoff), 100.0f + (float) (65 - undo)) << undo;
+        EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 100.0f + (float) (65 - undo)) << undo;
     }
 
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 101.0f) << "the oldest state was trimmed away";
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 101.0f) << "the oldest state was trimmed away";
     library->undo();
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 101.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 101.0f);
     EXPECT_EQ (library->getRedoHistory().size(), 64);
 
     for (int redo = 1; redo <= 64; ++redo)
         library->redo();
 
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 165.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 165.0f);
     library->redo();
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 165.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 165.0f);
     EXPECT_LE (library->getUndoHistory().size() + library->getRedoHistory().size(), 64);
 }
 
@@ -294,7 +294,7 @@ TEST_F (PresetLibraryTest, UndoThenRedoReturnsAndANewStepForgetsTheRedoHistory)
     EXPECT_TRUE (library->getRedoHistory().isEmpty());
 
     library->redo();
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 5000.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 5000.0f);
 }
 
 //==============================================================================
@@ -325,7 +325,7 @@ TEST_F (PresetLibraryTest, InitAppliesTheFirstFactoryPresetFromAnyBank)
     savePresetToFolder (makePreset ("Mine", 2222.0f));
     open();
     chooseBank (2);
-    setRaw (processor, ParameterIds::cutoff, 2222.0f);
+    setRaw (processor, ParameterSpecs::cutoff.id, 2222.0f);
 
     library->resetToInit();
 
@@ -345,14 +345,14 @@ TEST_F (PresetLibraryTest, APresetWithoutANameHasNoItemButKeepsItsPlace)
     EXPECT_EQ (presetItems(), juce::StringArray { "Named" });
     EXPECT_EQ (presetBox.getItemId (0), 2);
     chooseInPresetBox (2);
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 200.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 200.0f);
 }
 
 //==============================================================================
 TEST_F (PresetLibraryTest, SavingAddsThePresentValuesToTheUserBankAndTheFolder)
 {
     open();
-    setRaw (processor, ParameterIds::cutoff, 1234.5f);
+    setRaw (processor, ParameterSpecs::cutoff.id, 1234.5f);
 
     library->addSavedPreset ("My Bank", "Lead.Wide");
     library->addSavedPreset ("My Bank", "Lead.Narrow");
@@ -382,7 +382,7 @@ TEST_F (PresetLibraryTest, LoadingAPresetFileTwiceAddsTwoEntriesAndOneCopy)
     library->addLoadedPreset (outside);
     library->addLoadedPreset (outside);
 
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 4321.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 4321.0f);
     EXPECT_EQ (library->getUndoHistory().size(), 2);
     EXPECT_EQ (namesOf (library->getUserPresets()), juce::StringArray ({ "Outside", "Outside" }));
     EXPECT_EQ (presetBox.getSelectedId(), 2);
@@ -413,7 +413,7 @@ TEST_F (PresetLibraryTest, ImportingThenExportingElsewhereLeavesWhatTheFolderHol
 
     EXPECT_EQ (library->getUserBankName(), "Imported Bank");
     EXPECT_EQ (namesOf (library->getUserPresets()), juce::StringArray ({ "I1", "I2" }));
-    EXPECT_EQ (raw (processor, ParameterIds::cutoff), 600.0f);
+    EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 600.0f);
     EXPECT_EQ (presetBox.getText(), "I1");
     EXPECT_FALSE (folder().getChildFile ("Imported.tslb").exists()) << "an import is not copied";
 
@@ -429,7 +429,7 @@ TEST_F (PresetLibraryTest, ImportingThenExportingElsewhereLeavesWhatTheFolderHol
 TEST_F (PresetLibraryTest, ExportingAnEmptyUserBankWritesThePresentValues)
 {
     open();
-    setRaw (processor, ParameterIds::drive, 4.5f);
+    setRaw (processor, ParameterSpecs::drive.id, 4.5f);
     const auto target = folder().getChildFile ("Empty Export.tslb");
     ASSERT_TRUE (folder().createDirectory());
 

@@ -1,7 +1,7 @@
 #include "editor/FontFactory.h"
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "presets/PresetFiles.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/MessageLoopTools.h"
 #include "tests/RenderTools.h"
@@ -294,12 +294,12 @@ TEST_F (EditorFixture, GraphFollowsTheParametersBeyondTheThresholdsOnly)
     struct Step { const char* id; float value; float expectedCutoff, expectedResonance, expectedMakeup; };
 
     const Step steps[] = {
-        { ParameterIds::cutoff,     1000.0f, 1000.0f, 0.0f,  0.0f },
-        { ParameterIds::cutoff,     1005.0f, 1000.0f, 0.0f,  0.0f },   // ln 1.005 < 0.006
-        { ParameterIds::cutoff,     1007.0f, 1007.0f, 0.0f,  0.0f },
-        { ParameterIds::resonance,  0.01f,   1007.0f, 0.01f, 0.0f },
-        { ParameterIds::makeupGain, 0.02f,   1007.0f, 0.01f, 0.0f },   // not more than 0.02 dB
-        { ParameterIds::makeupGain, 0.03f,   1007.0f, 0.01f, 0.03f },
+        { ParameterSpecs::cutoff.id,     1000.0f, 1000.0f, 0.0f,  0.0f },
+        { ParameterSpecs::cutoff.id,     1005.0f, 1000.0f, 0.0f,  0.0f },   // ln 1.005 < 0.006
+        { ParameterSpecs::cutoff.id,     1007.0f, 1007.0f, 0.0f,  0.0f },
+        { ParameterSpecs::resonance.id,  0.01f,   1007.0f, 0.01f, 0.0f },
+        { ParameterSpecs::makeupGain.id, 0.02f,   1007.0f, 0.01f, 0.0f },   // not more than 0.02 dB
+        { ParameterSpecs::makeupGain.id, 0.03f,   1007.0f, 0.01f, 0.03f },
     };
 
     for (const auto& step : steps)
@@ -311,7 +311,7 @@ TEST_F (EditorFixture, GraphFollowsTheParametersBeyondTheThresholdsOnly)
         EXPECT_NEAR (graph.makeupGainDb, step.expectedMakeup, 1.0e-6f) << step.id << " " << step.value;
     }
 
-    setRaw (processor, ParameterIds::slope, 0.0f);
+    setRaw (processor, ParameterSpecs::slope.id, 0.0f);
     editor->timerCallback();
     EXPECT_EQ (graph.slopeIndex, 0);
 }
@@ -330,7 +330,7 @@ TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
     EXPECT_EQ (graph.sampleRateHz, 96000.0);
 
     // Either one changes the drawing on its own, whatever the thresholds of the other values.
-    setRaw (processor, ParameterIds::oversampling, 0.0f);
+    setRaw (processor, ParameterSpecs::oversampling.id, 0.0f);
     editor->timerCallback();
     EXPECT_FALSE (graph.oversampled);
 
@@ -339,7 +339,7 @@ TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
     EXPECT_EQ (graph.sampleRateHz, 44100.0);
     EXPECT_FALSE (graph.oversampled);
 
-    setRaw (processor, ParameterIds::oversampling, 1.0f);
+    setRaw (processor, ParameterSpecs::oversampling.id, 1.0f);
     editor->timerCallback();
     EXPECT_TRUE (graph.oversampled);
     EXPECT_EQ (graph.sampleRateHz, 44100.0);
@@ -360,9 +360,9 @@ TEST_F (EditorFixture, HostAutomationLightsTheButtonsAtTheNextTickWithoutAnUndoS
 
     struct AutomationCase { const char* id; float value; std::vector<bool> modes, slopes; };
     const AutomationCase cases[] = {
-        { ParameterIds::mode,  2.0f, { false, false, true }, { false, false, true } },
-        { ParameterIds::slope, 1.0f, { false, false, true }, { false, true, false } },
-        { ParameterIds::mode,  1.0f, { false, true, false }, { false, true, false } },
+        { ParameterSpecs::mode.id,  2.0f, { false, false, true }, { false, false, true } },
+        { ParameterSpecs::slope.id, 1.0f, { false, false, true }, { false, true, false } },
+        { ParameterSpecs::mode.id,  1.0f, { false, true, false }, { false, true, false } },
     };
 
     for (const auto& c : cases)
@@ -378,8 +378,8 @@ TEST_F (EditorFixture, HostAutomationLightsTheButtonsAtTheNextTickWithoutAnUndoS
 
 TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
 {
-    setRaw (processor, ParameterIds::mode, 2.0f);
-    setRaw (processor, ParameterIds::slope, 0.0f);
+    setRaw (processor, ParameterSpecs::mode.id, 2.0f);
+    setRaw (processor, ParameterSpecs::slope.id, 0.0f);
 
     // The editor's own 15 Hz timer, delivered through the message queue; the deadline is only a
     // guard against hanging, not a measure of speed.
@@ -424,7 +424,7 @@ TEST_F (EditorFixture, ClickingALitButtonSendsTheValueAgainInAGesture)
     EXPECT_EQ (Inspect::undoSteps (*editor), 2);
 
     processor.removeListener (&host);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::mode), 1.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 1.0f);
 }
 
 TEST_F (EditorFixture, AClickThatTheHostOverridesWithinOneTickIsCorrectedAtTheNextTick)
@@ -433,7 +433,7 @@ TEST_F (EditorFixture, AClickThatTheHostOverridesWithinOneTickIsCorrectedAtTheNe
     auto modeButtons = Inspect::modeButtons (*editor);
 
     click (*modeButtons[1]);
-    setRaw (processor, ParameterIds::mode, 0.0f);   // a host in read mode puts LowPass back at once
+    setRaw (processor, ParameterSpecs::mode.id, 0.0f);   // a host in read mode puts LowPass back at once
     editor->timerCallback();
 
     EXPECT_EQ (litStates (modeButtons), (std::vector<bool> { true, false, false }));
@@ -442,12 +442,12 @@ TEST_F (EditorFixture, AClickThatTheHostOverridesWithinOneTickIsCorrectedAtTheNe
 TEST_F (EditorFixture, SlopeButtonsSetTheSlopeAndOversamplingBoxTheOversampling)
 {
     click (*Inspect::slopeButtons (*editor)[0]);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::slope), 0.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::slope.id), 0.0f);
 
     auto& box = Inspect::oversamplingBox (*editor);
     EXPECT_EQ (box.getSelectedId(), 2);
     box.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::oversampling), 0.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::oversampling.id), 0.0f);
 }
 
 TEST_F (EditorFixture, KnobDragStartRecordsOneUndoStep)
@@ -457,7 +457,7 @@ TEST_F (EditorFixture, KnobDragStartRecordsOneUndoStep)
     knob.onDragStart();
     EXPECT_EQ (Inspect::undoSteps (*editor), 1);
 
-    setRaw (processor, ParameterIds::cutoff, 440.0f); // through the parameter: no step
+    setRaw (processor, ParameterSpecs::cutoff.id, 440.0f); // through the parameter: no step
     EXPECT_EQ (Inspect::undoSteps (*editor), 1);
 }
 
@@ -550,25 +550,25 @@ TEST_F (EditorFixture, InitUndoRedoAndTheBoxesActOnTheParameters)
 
     EXPECT_EQ (presetBox.getText(), "Init");
     presetBox.setSelectedId (6, juce::sendNotificationSync);   // "Drum Radio": band-pass, 18 dB
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::mode), 2.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 2.0f);
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true })) << "shown at once";
     EXPECT_EQ (Inspect::graph (*editor).cutoffHz, 950.0f);
 
     click (undo);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::mode), 0.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 0.0f);
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { true, false, false }));
     click (redo);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::cutoff), 950.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::cutoff.id), 950.0f);
 
     click (init);
-    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterIds::cutoff), 20000.0f);
+    EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::cutoff.id), 20000.0f);
     EXPECT_EQ (Inspect::undoSteps (*editor), 2);
 }
 
 TEST (TessalineAudioProcessorEditorPresets, APresetSavedInOneEditorIsInTheNextEditorsUserBank)
 {
     TessalineAudioProcessor processor;
-    ProcessorTestTools::setRaw (processor, ParameterIds::cutoff, 3210.0f);
+    ProcessorTestTools::setRaw (processor, ParameterSpecs::cutoff.id, 3210.0f);
 
     std::unique_ptr<Editor> first (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
     Inspect::presets (*first).addSavedPreset ("Session Bank", "Saved In First");

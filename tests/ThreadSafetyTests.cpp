@@ -10,7 +10,7 @@
 
 #include "presets/PresetLibrary.h"
 #include "outside/DecimalText.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterSpecs.h"
 #include "tests/MessageLoopTools.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/clap/ClapTestEventList.h"
@@ -133,7 +133,7 @@ TEST (ThreadSafety, ProcessorKeepsProcessingWhileTheMainThreadChangesEverything)
     {
         // A knob gesture, recorded for undo, then every parameter moved as a host would.
         library.pushUndoSnapshot();
-        ProcessorTestTools::setRaw (processor, ParameterIds::cutoff, 40.0f + 500.0f * (float) (round % 7));
+        ProcessorTestTools::setRaw (processor, ParameterSpecs::cutoff.id, 40.0f + 500.0f * (float) (round % 7));
 
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost ((float) ((round * 3 + parameter->getParameterIndex()) % 11) / 10.0f);
@@ -161,7 +161,7 @@ TEST (ThreadSafety, ProcessorKeepsProcessingWhileTheMainThreadChangesEverything)
         editor.reset();
 
         // Oversampling switched from the main thread while the audio thread is inside a block.
-        ProcessorTestTools::setRaw (processor, ParameterIds::oversampling, (float) (round % 2));
+        ProcessorTestTools::setRaw (processor, ParameterSpecs::oversampling.id, (float) (round % 2));
         tally.waitForBlocks (1);
     }
 
