@@ -7,6 +7,7 @@
 #include "bench/BenchmarkTools.h"
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHost.h"
+#include "tests/clap/ClapTestInstance.h"
 #include "tests/clap/ClapTestLibrary.h"
 
 namespace
@@ -41,37 +42,13 @@ namespace
         reportPerFrame (state);
     }
 
-    /** As a host runs it: separate input and output buffers and an empty event list each block,
-        the settings as parameter events in the first. Argument: oversampling. */
-    void throughClapPlugin (benchmark::State& state)
+    /** As a host runs the plug-in: separate input and output buffers, `first` (when given) with
+        the first block, then `eachBlock` with every block the benchmark times, all on one
+        audio thread. */
+    void processThroughThePlugin (benchmark::State& state, ClapTestInstance& instance,
+                                  const ClapTestEventList* first, const ClapTestEventList& eachBlock)
     {
-        ClapTestLibrary library { TESSALINE_CLAP_PATH };
-        ClapTestHost host { library };
-
-        if (! host.createPlugin())
-        {
-            state.SkipWithError ("the plug-in did not load");
-            return;
-        }
-
-        auto* plugin = host.plugin();
-        const auto* params = host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-
-        // The plug-in lists the processor's parameters in the processor's order.
-        ClapTestEventList settings, noEvents;
-        {
-            juce::ScopedJuceInitialiser_GUI framework;
-            TessalineAudioProcessor source;
-            setUp (source, settingFor (state));
-
-            for (auto* parameter : source.getParameters())
-            {
-                clap_param_info_t info {};
-                params->get_info (plugin, (uint32_t) parameter->getParameterIndex(), &info);
-                settings.addValue (info.id, parameter->getValue());
-            }
-        }
-
+        auto* plugin = instance.plugin;
         auto input = noiseBuffer (0.25f, 1);
         juce::AudioBuffer<float> output (2, blockSize);
         float* inChannels[] = { input.getWritePointer (0), input.getWritePointer (1) };
@@ -81,16 +58,21 @@ namespace
 
         plugin->activate (plugin, sampleRate, 1, blockSize);
 
-        host.runOnAudioThread ([&]
+        instance.host.runOnAudioThread ([&]
         {
             plugin->start_processing (plugin);
-            auto first = ClapTestHost::processContext (in, out, blockSize, settings.input(), settings.output(), 0);
-            plugin->process (plugin, &first);
-            int64_t steadyTime = blockSize;
+            int64_t steadyTime = 0;
+
+            if (first != nullptr)
+            {
+                auto context = ClapTestHost::processContext (in, out, blockSize, first->input(), first->output(), steadyTime);
+                plugin->process (plugin, &context);
+                steadyTime += blockSize;
+            }
 
             for (auto _ : state)
             {
-                auto context = ClapTestHost::processContext (in, out, blockSize, noEvents.input(), noEvents.output(), steadyTime);
+                auto context = ClapTestHost::processContext (in, out, blockSize, eachBlock.input(), eachBlock.output(), steadyTime);
                 plugin->process (plugin, &context);
                 benchmark::DoNotOptimize (output.getReadPointer (0));
                 steadyTime += blockSize;
@@ -102,61 +84,56 @@ namespace
         plugin->deactivate (plugin);
         reportPerFrame (state);
     }
-}
 
-namespace
-{
+    bool loaded (benchmark::State& state, const ClapTestInstance& instance)
+    {
+        if (! instance.created)
+            state.SkipWithError ("the plug-in did not load");
+
+        return instance.created;
+    }
+
+    /** The settings as parameter events in the first block, none after it. Argument: oversampling. */
+    void throughClapPlugin (benchmark::State& state)
+    {
+        ClapTestLibrary library { TESSALINE_CLAP_PATH };
+        ClapTestInstance instance { library };
+
+        if (! loaded (state, instance))
+            return;
+
+        // The plug-in lists the processor's parameters in the processor's order.
+        ClapTestEventList settings, noEvents;
+        {
+            juce::ScopedJuceInitialiser_GUI framework;
+            TessalineAudioProcessor source;
+            setUp (source, settingFor (state));
+
+            for (auto* parameter : source.getParameters())
+                settings.addValue (instance.infos[(size_t) parameter->getParameterIndex()].id, parameter->getValue());
+        }
+
+        processThroughThePlugin (state, instance, &settings, noEvents);
+    }
+
     /** The same block each time, with `events` cutoff values spread over its frames, moving
         the cutoff up and down as automation does (or none). Argument: the number of events. */
     void throughClapPluginWithEvents (benchmark::State& state)
     {
         ClapTestLibrary library { TESSALINE_CLAP_PATH };
-        ClapTestHost host { library };
+        ClapTestInstance instance { library };
 
-        if (! host.createPlugin())
-        {
-            state.SkipWithError ("the plug-in did not load");
+        if (! loaded (state, instance))
             return;
-        }
 
-        auto* plugin = host.plugin();
-        const auto* params = host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-        clap_param_info_t cutoff {};
-        params->get_info (plugin, 0, &cutoff); // the processor's first parameter
-
+        const auto cutoff = instance.infos[0].id; // the processor's first parameter
         const auto numEvents = (int) state.range (0);
         ClapTestEventList events;
 
         for (int i = 0; i < numEvents; ++i)
-            events.addValue (cutoff.id, i % 2 == 0 ? 0.45 : 0.55, (uint32_t) (i * blockSize / numEvents));
+            events.addValue (cutoff, i % 2 == 0 ? 0.45 : 0.55, (uint32_t) (i * blockSize / numEvents));
 
-        auto input = noiseBuffer (0.25f, 1);
-        juce::AudioBuffer<float> output (2, blockSize);
-        float* inChannels[] = { input.getWritePointer (0), input.getWritePointer (1) };
-        float* outChannels[] = { output.getWritePointer (0), output.getWritePointer (1) };
-        clap_audio_buffer_t in { inChannels, nullptr, 2, 0, 0 };
-        clap_audio_buffer_t out { outChannels, nullptr, 2, 0, 0 };
-
-        plugin->activate (plugin, sampleRate, 1, blockSize);
-
-        host.runOnAudioThread ([&]
-        {
-            plugin->start_processing (plugin);
-            int64_t steadyTime = 0;
-
-            for (auto _ : state)
-            {
-                auto context = ClapTestHost::processContext (in, out, blockSize, events.input(), events.output(), steadyTime);
-                plugin->process (plugin, &context);
-                benchmark::DoNotOptimize (output.getReadPointer (0));
-                steadyTime += blockSize;
-            }
-
-            plugin->stop_processing (plugin);
-        });
-
-        plugin->deactivate (plugin);
-        reportPerFrame (state);
+        processThroughThePlugin (state, instance, nullptr, events);
     }
 }
 
