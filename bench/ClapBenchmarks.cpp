@@ -1,6 +1,7 @@
-// What the CLAP wrapper adds per block around processBlock: the same setting and signal through
-// the built Tessaline.clap, loaded by the project's test host, next to processBlock on its own.
-// Both rows count the whole process's CPU time, since the plug-in runs on the host's audio thread.
+// The plug-in as a host runs it: the same settings and signal as ProcessorBenchmarks' rows, through
+// the built Tessaline.clap loaded by the project's test host, each block timed beside the peer's
+// (read against processBlockAlone's rows for what the wrapper adds). The rows count the whole
+// process's CPU time, since the plug-in runs on the host's audio thread.
 // throughClapPluginWithEvents gives the cost of values at frames inside the block (each splits
 // the block for the processor): read events:16 against events:0, its peer in the same run.
 
@@ -15,34 +16,12 @@ namespace
 
     Setting settingFor (const benchmark::State& state)
     {
-        return { state.range (0) != 0, 1000.0f, 0.5f };
-    }
-
-    /** Argument: oversampling. */
-    void processBlockAlone (benchmark::State& state)
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-        TessalineAudioProcessor processor;
-        setUp (processor, settingFor (state));
-        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-
-        const auto source = noiseBuffer (0.25f, 1);
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (auto _ : state)
-        {
-            buffer.makeCopyOf (source, true);
-            processor.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-
-        reportPerFrame (state);
+        return { state.range (0) != 0, (float) state.range (1), (float) state.range (2) / 100.0f };
     }
 
     /** As a host runs it: separate input and output buffers and an empty event list each block,
-        the settings as parameter events in the first. Argument: oversampling. */
+        the settings as parameter events in the first. Arguments: oversampling, cutoff in Hz,
+        resonance in hundredths. */
     void throughClapPlugin (benchmark::State& state)
     {
         ClapTestLibrary library { TESSALINE_CLAP_PATH };
@@ -81,6 +60,9 @@ namespace
 
         plugin->activate (plugin, sampleRate, 1, blockSize);
 
+        const auto setting = settingFor (state);
+        AgainstPeer timing (setting.oversampled, setting.cutoff, setting.resonance);
+
         host.runOnAudioThread ([&]
         {
             plugin->start_processing (plugin);
@@ -91,8 +73,9 @@ namespace
             for (auto _ : state)
             {
                 auto context = ClapTestHost::processContext (in, out, blockSize, noEvents.input(), noEvents.output(), steadyTime);
-                plugin->process (plugin, &context);
+                timing.timeRow ([&] { plugin->process (plugin, &context); });
                 benchmark::DoNotOptimize (output.getReadPointer (0));
+                timing.timePeer (input);
                 steadyTime += blockSize;
             }
 
@@ -100,7 +83,7 @@ namespace
         });
 
         plugin->deactivate (plugin);
-        reportPerFrame (state);
+        timing.report (state);
     }
 }
 
@@ -160,6 +143,6 @@ namespace
     }
 }
 
-BENCHMARK (processBlockAlone)->ArgNames ({ "2x" })->Arg (0)->Arg (1)->MeasureProcessCPUTime();
-BENCHMARK (throughClapPlugin)->ArgNames ({ "2x" })->Arg (0)->Arg (1)->MeasureProcessCPUTime();
+BENCHMARK (throughClapPlugin)->ArgNames ({ "2x", "cutoff", "res" })
+    ->Args ({ 0, 1000, 50 })->Args ({ 1, 1000, 50 })->Args ({ 0, 50, 75 })->Args ({ 1, 50, 75 })->MeasureProcessCPUTime();
 BENCHMARK (throughClapPluginWithEvents)->ArgNames ({ "events" })->Arg (0)->Arg (16)->MeasureProcessCPUTime();
