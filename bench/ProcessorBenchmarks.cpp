@@ -4,6 +4,7 @@
 
 #include "bench/BenchmarkTools.h"
 #include "processor/LadderChain.h"
+#include "processor/VectorMath.h"
 #include "tests/DspProbe.h"
 
 namespace
@@ -129,6 +130,46 @@ namespace
     /** The same with the kernel built for any x86-64, as on a processor without AVX2. */
     void processBlockAnyX86 (benchmark::State& state)   { runProcessor (state, LadderEngine::Kernel::baseline); }
 
+    /** The floor under every row: the feedback loop's serial chain alone, as the kernel runs it
+        (its two table tanh and the two multiply-adds between them, both channels in one vector),
+        with nothing beside it. Each sample waits for the one before; everything else the filter
+        does per sample can only run in its shadow. Per frame at the host rate (Off). */
+    [[gnu::target ("avx2,fma")]] void loopChainAlone (benchmark::State& state)
+    {
+        using VectorMath::Double2;
+        constexpr double scale = VectorMath::loopPointsPerUnit;
+        const auto input = noiseBuffer (0.25f, 1);
+        AgainstPeer timing (false, 1000.0f, 0.5f);
+        const Double2 feedback = VectorMath::broadcast (-scale * 0.9), fromSaturated = VectorMath::broadcast (scale * 0.02);
+        Double2 scaledLoopInput {}, shiftedLoopInput = scaledLoopInput + VectorMath::roundingMagic;
+        std::vector<Double2> scaledInputs ((size_t) blockSize);
+
+        for (int n = 0; n < blockSize; ++n)
+            scaledInputs[(size_t) n] = Double2 { input.getSample (0, n), input.getSample (1, n) } * scale;
+
+        for (auto _ : state)
+        {
+            timing.timeRow ([&]
+            {
+                for (const auto& scaledInput : scaledInputs)
+                {
+                    const auto fed = VectorMath::loopTanhPartsOfScaled (scaledLoopInput, shiftedLoopInput);
+                    const auto signedFeedback = VectorMath::withSign (feedback, fed.sign);
+                    const auto scaledU = signedFeedback * fed.magnitude + scaledInput;
+                    const auto shiftedU = signedFeedback * fed.magnitude + (scaledInput + VectorMath::roundingMagic);
+                    const auto saturated = VectorMath::loopTanhPartsOfScaled (scaledU, shiftedU);
+                    const auto signedFromSaturated = VectorMath::withSign (fromSaturated, saturated.sign);
+                    scaledLoopInput = signedFromSaturated * saturated.magnitude + 0.5 * scaledU;
+                    shiftedLoopInput = signedFromSaturated * saturated.magnitude + (0.5 * scaledU + VectorMath::roundingMagic);
+                }
+            });
+            benchmark::DoNotOptimize (scaledLoopInput);
+            timing.timePeer (input);
+        }
+
+        timing.report (state);
+    }
+
     void everyPathAndSetting (benchmark::internal::Benchmark* rows)
     {
         rows->ArgNames ({ "2x", "cutoff", "res", "input", "glide" });
@@ -144,6 +185,7 @@ namespace
     }
 }
 
+BENCHMARK (loopChainAlone);
 BENCHMARK (ladderChain)->Apply (everyPathAndSetting);
 BENCHMARK (processBlockAlone)->Apply (everyPathAndSetting);
 BENCHMARK (processBlockAnyX86)->ArgNames ({ "2x", "cutoff", "res", "input", "glide" })
