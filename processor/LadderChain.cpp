@@ -1,15 +1,37 @@
 #include "processor/LadderChain.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
+    /** Whether any sample is a NaN or an infinity (all exponent bits set), in a loop without
+        branches that the compiler runs several samples at a time. */
+    bool hasNonFiniteSample (const float* samples, size_t numSamples) noexcept
+    {
+        constexpr std::uint32_t exponentBits = 0x7f800000u;
+        std::uint32_t found = 0;
+
+        for (size_t n = 0; n < numSamples; ++n)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + n, sizeof (bits));
+            found |= (std::uint32_t) ((bits & exponentBits) == exponentBits);
+        }
+
+        return found != 0;
+    }
+
     /** A NaN or infinity would otherwise poison the oversampler's filters for good. */
     void replaceNonFiniteSamples (juce::dsp::AudioBlock<float> block) noexcept
     {
         for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
         {
             auto* samples = block.getChannelPointer (channel);
+
+            if (! hasNonFiniteSample (samples, block.getNumSamples()))
+                continue;
 
             for (size_t n = 0; n < block.getNumSamples(); ++n)
                 if (! std::isfinite (samples[n]))

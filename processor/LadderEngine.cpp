@@ -411,8 +411,8 @@ void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGa
 
     settledFill = {};
 
-    // While gliding the limit follows the stage gain sample by sample: a glide from a high
-    // cutoff down passes through gains at which the target's K would ring.
+    // Only the smoother itself runs sample after sample; the gains of its cutoffs are worked
+    // out after it, two samples at a time.
     for (size_t n = 0; n < numSamples; ++n)
     {
         smoothedCutoffHz = (smoothedCutoffHz - targetCutoff) * smoothing + targetCutoff;
@@ -420,8 +420,41 @@ void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGa
         if (std::abs (smoothedCutoffHz - targetCutoff) < smootherSnapDistance)
             smoothedCutoffHz = targetCutoff;
 
-        coefficients[n] = stageGain (smoothedCutoffHz, rate);
-        feedbackGains[n] = stableFeedback (coefficients[n]);
+        coefficients[n] = smoothedCutoffHz;
+    }
+
+    glidingGains (coefficients.data(), feedbackGains.data(), numSamples, feedbackGain, rate);
+}
+
+void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
+                                 double feedbackGain, double rate) noexcept
+{
+    using VectorMath::Double2;
+
+    // G = tan w / (1 + tan w) = sin w / (sin w + cos w), w = pi cutoff / rate (as stageGain).
+    // While gliding the limit follows the stage gain sample by sample: a glide from a high
+    // cutoff down passes through gains at which the target's K would ring.
+    const double radiansPerHz = juce::MathConstants<double>::pi / rate;
+    size_t n = 0;
+
+    for (; n + 2 <= numSamples; n += 2)
+    {
+        const Double2 w = Double2 { cutoffsToStageGains[n], cutoffsToStageGains[n + 1] } * radiansPerHz;
+        const auto [sine, cosine] = VectorMath::sineAndCosine (w);
+        const auto gains = sine / (sine + cosine);
+        const auto limits = LadderShaping::stableFeedbackLimit (gains, rate);
+        const auto feedback = limits < feedbackGain ? limits : VectorMath::broadcast (feedbackGain);
+
+        cutoffsToStageGains[n] = gains[0];
+        cutoffsToStageGains[n + 1] = gains[1];
+        feedbackGainsOut[n] = feedback[0];
+        feedbackGainsOut[n + 1] = feedback[1];
+    }
+
+    for (; n < numSamples; ++n)
+    {
+        cutoffsToStageGains[n] = stageGain (cutoffsToStageGains[n], rate);
+        feedbackGainsOut[n] = loopFeedbackGain (feedbackGain, cutoffsToStageGains[n], rate);
     }
 }
 

@@ -86,6 +86,11 @@ private:
     void advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples);
     void growScratch (size_t numSamples);
 
+    /** Turns a glide's per-sample cutoffs into stage gains in place, with the capped feedback
+        gain of each sample beside them. */
+    static void glidingGains (double* cutoffsToStageGains, double* feedbackGains, size_t numSamples,
+                              double feedbackGain, double rate) noexcept;
+
     /** Filters channel and, when given, channel + 1 side by side in the two lanes of the
         vector units; a lone channel runs beside a silent lane, so it sounds the same. */
     void processPair (juce::dsp::AudioBlock<float>& block, size_t channel, bool withPartner, const BlockTerms& terms);
