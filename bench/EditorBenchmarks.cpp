@@ -4,9 +4,9 @@
 // only), and against a bare fill and stroke of a path with as many points; the knob against
 // JUCE's own LookAndFeel_V4 knob of the same size. Read the rows as ratios.
 
+#include "editor/CustomLNF.h"
 #include "editor/FilterGraph.h"
 #include "editor/FontFactory.h"
-#include "editor/TessalineAudioProcessorEditor.h"
 #include "processor/LadderShaping.h"
 
 #include <benchmark/benchmark.h>
@@ -283,7 +283,7 @@ BENCHMARK (graphPaintWithTheAnalogModel)->Unit (benchmark::kMicrosecond);
 BENCHMARK (responsePath)->ArgNames ({ "rate", "2x" })->Args ({ 48000, 1 })->Args ({ 48000, 0 })->Unit (benchmark::kMicrosecond);
 BENCHMARK (responsePathOfTheAnalogModel)->Unit (benchmark::kMicrosecond);
 BENCHMARK (plainFillAndStroke)->Unit (benchmark::kMicrosecond);
-BENCHMARK (knobPaint<TessalineAudioProcessorEditor::CustomLNF>)->Name ("knobPaint/CustomLNF")->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobPaint<CustomLNF>)->Name ("knobPaint/CustomLNF")->Unit (benchmark::kMicrosecond);
 BENCHMARK (knobPaint<juce::LookAndFeel_V4>)->Name ("knobPaint/LookAndFeel_V4")->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
