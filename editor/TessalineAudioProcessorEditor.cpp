@@ -8,11 +8,6 @@ namespace
     constexpr int slopeRadioGroup = 1002;
     constexpr int refreshRateHz = 15;
 
-    constexpr float cutoffThreshold = 0.006f;    // natural log of the ratio, about 0.6 %
-    constexpr float resonanceThreshold = 0.003f;
-    constexpr float makeupThreshold = 0.02f;     // dB
-    constexpr double unpreparedSampleRate = 48000.0;
-
     /** A control's place in the 920 x 414 design space. */
     struct DesignRect { int x, y, width, height; };
 
@@ -281,46 +276,18 @@ void TessalineAudioProcessorEditor::paintTexts (juce::Graphics& g) const
 void TessalineAudioProcessorEditor::timerCallback()
 {
     const auto settings = processorRef.parameters.snapshot();
-    const auto cutoff = settings.cutoff;
-    const auto resonance = settings.resonance;
-    const auto makeupGain = settings.makeupGain;
-    const auto mode = settings.mode;
-    const auto slope = settings.slope;
-    const auto oversampled = settings.isOversampled();
 
-    // The graph draws at the rate the engine runs: the processor's rate (48 kHz until the host
-    // prepares it) on the normal path, twice that on the 2x path.
-    const auto preparedRate = processorRef.preparedSampleRate();
-    const auto sampleRate = preparedRate > 0.0 ? preparedRate : unpreparedSampleRate;
-
-    refreshGraph ({ cutoff, resonance, makeupGain, mode, slope, sampleRate, oversampled });
-    showChoiceOnButtons (mode, lastModeIndex, { &lpfButton, &hpfButton, &bpfButton });
-    showChoiceOnButtons (slope, lastSlopeIndex, { &slope6Button, &slope18Button, &slope24Button });
+    refreshGraph (settings);
+    showChoiceOnButtons (settings.mode, lastModeIndex, { &lpfButton, &hpfButton, &bpfButton });
+    showChoiceOnButtons (settings.slope, lastSlopeIndex, { &slope6Button, &slope18Button, &slope24Button });
 }
 
-void TessalineAudioProcessorEditor::refreshGraph (const GraphValues& values)
+// The graph draws at the rate the engine runs: the processor's rate (48 kHz until the host
+// prepares it), times two on the 2x path.
+void TessalineAudioProcessorEditor::refreshGraph (const FilterSettings& settings)
 {
-    // Thresholds keep automation and smoothing jitter from repainting the graph all the time; a
-    // change of the rate or of the oversampling always repaints.
-    const auto changed = std::abs (std::log (std::max (1.0f, values.cutoff) / std::max (1.0f, filterGraph.cutoffHz))) > cutoffThreshold
-                      || std::abs (values.resonance - filterGraph.resonanceAmount) > resonanceThreshold
-                      || std::abs (values.makeupGain - filterGraph.makeupGainDb) > makeupThreshold
-                      || values.mode != filterGraph.modeIndex
-                      || values.slope != filterGraph.slopeIndex
-                      || values.sampleRate != filterGraph.sampleRateHz
-                      || values.oversampled != filterGraph.oversampled;
-
-    if (! changed)
-        return;
-
-    filterGraph.cutoffHz = values.cutoff;
-    filterGraph.resonanceAmount = values.resonance;
-    filterGraph.makeupGainDb = values.makeupGain;
-    filterGraph.modeIndex = values.mode;
-    filterGraph.slopeIndex = values.slope;
-    filterGraph.sampleRateHz = values.sampleRate;
-    filterGraph.oversampled = values.oversampled;
-    filterGraph.repaint();
+    const auto preparedRate = processorRef.preparedSampleRate();
+    filterGraph.followParameters (settings, preparedRate > 0.0 ? preparedRate : FilterGraph::unpreparedSampleRate);
 }
 
 // A preset shows at once, and lights its buttons even if a click lit others a moment before.

@@ -306,14 +306,14 @@ TEST_F (EditorFixture, GraphFollowsTheParametersBeyondTheThresholdsOnly)
     {
         setRaw (processor, step.id, step.value);
         editor->timerCallback();
-        EXPECT_NEAR (graph.cutoffHz, step.expectedCutoff, 0.01f) << step.id << " " << step.value;
-        EXPECT_NEAR (graph.resonanceAmount, step.expectedResonance, 1.0e-6f) << step.id << " " << step.value;
-        EXPECT_NEAR (graph.makeupGainDb, step.expectedMakeup, 1.0e-6f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().cutoff, step.expectedCutoff, 0.01f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().resonance, step.expectedResonance, 1.0e-6f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().makeupGain, step.expectedMakeup, 1.0e-6f) << step.id << " " << step.value;
     }
 
     setRaw (processor, ParameterSpecs::slope.id, 0.0f);
     editor->timerCallback();
-    EXPECT_EQ (graph.slopeIndex, 0);
+    EXPECT_EQ (graph.getSettings().slope, 0);
 }
 
 TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
@@ -322,27 +322,27 @@ TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
 
     // Before the host prepares the processor: 48 kHz, on the parameter's path (2x by default).
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 48000.0);
-    EXPECT_TRUE (graph.oversampled);
+    EXPECT_EQ (graph.getSampleRate(), 48000.0);
+    EXPECT_TRUE (graph.getSettings().isOversampled());
 
     ProcessorTestTools::prepare (processor, 96000.0, 512);
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 96000.0);
+    EXPECT_EQ (graph.getSampleRate(), 96000.0);
 
     // Either one changes the drawing on its own, whatever the thresholds of the other values.
     setRaw (processor, ParameterSpecs::oversampling.id, 0.0f);
     editor->timerCallback();
-    EXPECT_FALSE (graph.oversampled);
+    EXPECT_FALSE (graph.getSettings().isOversampled());
 
     ProcessorTestTools::prepare (processor, 44100.0, 512);
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 44100.0);
-    EXPECT_FALSE (graph.oversampled);
+    EXPECT_EQ (graph.getSampleRate(), 44100.0);
+    EXPECT_FALSE (graph.getSettings().isOversampled());
 
     setRaw (processor, ParameterSpecs::oversampling.id, 1.0f);
     editor->timerCallback();
-    EXPECT_TRUE (graph.oversampled);
-    EXPECT_EQ (graph.sampleRateHz, 44100.0);
+    EXPECT_TRUE (graph.getSettings().isOversampled());
+    EXPECT_EQ (graph.getSampleRate(), 44100.0);
 }
 
 TEST_F (EditorFixture, HostAutomationLightsTheButtonsAtTheNextTickWithoutAnUndoStep)
@@ -395,7 +395,7 @@ TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
 
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true }));
     EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { true, false, false }));
-    EXPECT_EQ (Inspect::graph (*editor).modeIndex, 2);
+    EXPECT_EQ (Inspect::graph (*editor).getSettings().mode, 2);
     EXPECT_EQ (Inspect::undoSteps (*editor), 0);
 }
 
@@ -552,7 +552,7 @@ TEST_F (EditorFixture, InitUndoRedoAndTheBoxesActOnTheParameters)
     presetBox.setSelectedId (6, juce::sendNotificationSync);   // "Drum Radio": band-pass, 18 dB
     EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 2.0f);
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true })) << "shown at once";
-    EXPECT_EQ (Inspect::graph (*editor).cutoffHz, 950.0f);
+    EXPECT_EQ (Inspect::graph (*editor).getSettings().cutoff, 950.0f);
 
     click (undo);
     EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 0.0f);
