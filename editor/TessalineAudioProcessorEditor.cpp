@@ -1,4 +1,5 @@
 #include "editor/TessalineAudioProcessorEditor.h"
+#include "editor/DesignLayout.h"
 #include "editor/FontFactory.h"
 #include "processor/ParameterSpecs.h"
 
@@ -65,7 +66,7 @@ TessalineAudioProcessorEditor::TessalineAudioProcessorEditor (TessalineAudioProc
     addAndMakeVisible (oversamplingBox);
     oversamplingAttachment = std::make_unique<ComboBoxAttachment> (processorRef.apvts, ParameterSpecs::oversampling.id, oversamplingBox);
 
-    setUpPresetBar();
+    addAndMakeVisible (presetBar);
 
     // Every change made on a knob itself (drag, wheel step, double-click, typed value) is one
     // undo step; changes arriving through the parameter are not.
@@ -135,39 +136,6 @@ void TessalineAudioProcessorEditor::setUpChoiceButtons (std::initializer_list<ju
     addAndMakeVisible (caption);
 }
 
-void TessalineAudioProcessorEditor::setUpPresetBar()
-{
-    presetLibrary.refreshBankBox();
-    bankBox.setSelectedId (PresetLibrary::factoryBankId, juce::dontSendNotification);
-    bankBox.setTooltip ("Preset Bank");
-    bankBox.onChange = [this] { presetLibrary.bankBoxChanged(); };
-    addAndMakeVisible (bankBox);
-
-    presetBox.setTooltip ("Preset");
-    presetBox.onChange = [this] { presetLibrary.presetBoxChanged(); };
-    addAndMakeVisible (presetBox);
-
-    struct BarButton { juce::TextButton& button; const char* tooltip; std::function<void()> action; };
-
-    const BarButton barButtons[] = {
-        { prevPresetButton, "Previous preset",                 [this] { presetBar.selectPreviousPreset(); } },
-        { nextPresetButton, "Next preset",                     [this] { presetBar.selectNextPreset(); } },
-        { savePresetButton, "Save current preset",             [this] { presetBar.showSavePresetDialog(); } },
-        { loadPresetButton, "Load preset or bank",             [this] { presetBar.showLoadMenu(); } },
-        { initPresetButton, "Reset to Init preset",            [this] { presetLibrary.resetToInit(); } },
-        { undoButton,       "Undo parameter or preset change", [this] { presetLibrary.undo(); } },
-        { redoButton,       "Redo parameter or preset change", [this] { presetLibrary.redo(); } },
-        { menuButton,       "Menu",                            [this] { presetBar.showMainMenu(); } },
-    };
-
-    for (const auto& entry : barButtons)
-    {
-        entry.button.setTooltip (entry.tooltip);
-        entry.button.onClick = entry.action;
-        addAndMakeVisible (entry.button);
-    }
-}
-
 //==============================================================================
 float TessalineAudioProcessorEditor::layoutScale() const noexcept
 {
@@ -196,21 +164,13 @@ void TessalineAudioProcessorEditor::resized()
         { &slope6Button,     { 670, 336, 68, 30 } },
         { &slope18Button,    { 744, 336, 68, 30 } },
         { &slope24Button,    { 818, 336, 68, 30 } },
-        { &bankBox,          { 382, 29, 92, 24 } },
-        { &presetBox,        { 478, 29, 102, 24 } },
-        { &prevPresetButton, { 584, 29, 20, 24 } },
-        { &nextPresetButton, { 606, 29, 20, 24 } },
-        { &savePresetButton, { 632, 29, 38, 24 } },
-        { &loadPresetButton, { 674, 29, 38, 24 } },
-        { &initPresetButton, { 716, 29, 34, 24 } },
-        { &undoButton,       { 754, 29, 40, 24 } },
-        { &redoButton,       { 798, 29, 40, 24 } },
-        { &menuButton,       { 842, 29, 56, 24 } },
         { &oversamplingBox,  { 812, 380, 64, 22 } },
     };
 
     for (const auto& [component, rect] : placements)
         component->setBounds (scaled (rect, s));
+
+    presetBar.layOut (DesignLayout::forWindow (getWidth(), getHeight()).place (presetBar, { 382, 29, 516, 24 }));
 }
 
 //==============================================================================

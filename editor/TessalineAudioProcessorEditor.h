@@ -45,7 +45,6 @@ private:
                     const juce::String& captionText, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId);
     void setUpChoiceButtons (std::initializer_list<juce::TextButton*> buttons, int radioGroupId, std::function<void (int)> onSelect,
                              juce::Label& caption, const juce::String& captionText);
-    void setUpPresetBar();
     void selectChoice (const char* parameterId, int index);
     void refreshGraph (const FilterSettings&);
     void showAppliedPreset();
@@ -69,10 +68,6 @@ private:
 
     juce::TextButton lpfButton { "LPF" }, hpfButton { "HPF" }, bpfButton { "BPF" };
     juce::TextButton slope6Button { "6 dB" }, slope18Button { "18 dB" }, slope24Button { "24 dB" };
-    juce::TextButton prevPresetButton { "<" }, nextPresetButton { ">" }, savePresetButton { "Save" }, loadPresetButton { "Load" },
-                     initPresetButton { "Init" }, undoButton { "Undo" }, redoButton { "Redo" }, menuButton { "Menu" };
-
-    juce::ComboBox bankBox, presetBox;
     juce::ComboBox oversamplingBox;
 
     std::unique_ptr<SliderAttachment> cutoffAttachment, resonanceAttachment, driveAttachment, makeupAttachment;
@@ -80,8 +75,8 @@ private:
 
     int lastModeIndex = -1, lastSlopeIndex = -1;
 
-    PresetLibrary presetLibrary { processorRef.apvts, bankBox, presetBox, [this] { showAppliedPreset(); } };
-    PresetBar presetBar { presetLibrary, presetBox, { loadPresetButton, menuButton, *this }, [this] { showAboutBox(); } };
+    PresetLibrary presetLibrary { processorRef.parameters, [this] { showAppliedPreset(); } };
+    PresetBar presetBar { presetLibrary, *this, [this] { showAboutBox(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessalineAudioProcessorEditor)
 };
