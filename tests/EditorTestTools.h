@@ -45,6 +45,18 @@ namespace EditorTestTools
     {
         return childWhere<juce::TextButton> (parent, [&] (juce::TextButton& button) { return button.getButtonText() == text; });
     }
+
+    /** The three buttons of a choice row, in their order. */
+    inline std::array<juce::TextButton*, 3> buttonsOf (juce::Component& row)
+    {
+        std::vector<juce::TextButton*> found;
+
+        for (auto* child : row.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                found.push_back (button);
+
+        return { found.at (0), found.at (1), found.at (2) };
+    }
 }
 
 /** Reaches the editor's pieces that its behaviour is judged by. */
@@ -58,12 +70,12 @@ struct TessalineAudioProcessorEditorInspector
     static int undoSteps (Editor& e)                       { return e.presetLibrary.getUndoHistory().size(); }
     static juce::ComboBox& oversamplingBox (Editor& e)     { return e.oversamplingBox; }
 
-    static juce::Slider& cutoffSlider (Editor& e)          { return e.cutoffSlider; }
-    static juce::Slider& driveSlider (Editor& e)           { return e.driveSlider; }
-    static juce::Slider& makeupSlider (Editor& e)          { return e.makeupSlider; }
+    static juce::Slider& cutoffSlider (Editor& e)          { return *EditorTestTools::findChild<juce::Slider> (e.cutoffKnob); }
+    static juce::Slider& driveSlider (Editor& e)           { return *EditorTestTools::findChild<juce::Slider> (e.driveKnob); }
+    static juce::Slider& makeupSlider (Editor& e)          { return *EditorTestTools::findChild<juce::Slider> (e.makeupKnob); }
 
-    static std::array<juce::TextButton*, 3> modeButtons (Editor& e)    { return { &e.lpfButton, &e.hpfButton, &e.bpfButton }; }
-    static std::array<juce::TextButton*, 3> slopeButtons (Editor& e)   { return { &e.slope6Button, &e.slope18Button, &e.slope24Button }; }
+    static std::array<juce::TextButton*, 3> modeButtons (Editor& e)    { return EditorTestTools::buttonsOf (e.modeRow); }
+    static std::array<juce::TextButton*, 3> slopeButtons (Editor& e)   { return EditorTestTools::buttonsOf (e.slopeRow); }
 
     static juce::ComboBox& bankBox (Editor& e)             { return EditorTestTools::boxWithTooltip (e.presetBar, "Preset Bank"); }
     static juce::ComboBox& presetBox (Editor& e)           { return EditorTestTools::boxWithTooltip (e.presetBar, "Preset"); }
@@ -73,15 +85,16 @@ struct TessalineAudioProcessorEditorInspector
     static juce::TextButton& load (Editor& e)              { return EditorTestTools::buttonWithText (e.presetBar, "Load"); }
     static juce::TextButton& menu (Editor& e)              { return EditorTestTools::buttonWithText (e.presetBar, "Menu"); }
 
-    /** The window's controls in the order they are added: the preset bar stands for its own
-        controls, any other child for itself. */
+    /** The window's controls in the order they are added: each piece (knob, choice row, preset
+        bar) stands for its own controls, any other child for itself. */
     static std::vector<juce::Component*> controlsOf (Editor& e)
     {
         std::vector<juce::Component*> controls;
 
         for (auto* child : e.getChildren())
         {
-            const auto isPiece = child == &e.presetBar;
+            const auto isPiece = child == &e.cutoffKnob || child == &e.resonanceKnob || child == &e.driveKnob || child == &e.makeupKnob
+                              || child == &e.modeRow || child == &e.slopeRow || child == &e.presetBar;
 
             if (isPiece)
                 controls.insert (controls.end(), child->getChildren().begin(), child->getChildren().end());

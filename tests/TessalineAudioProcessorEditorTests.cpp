@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+#include <thread>
+
 
 using Editor = TessalineAudioProcessorEditor;
 using ProcessorTestTools::setRaw;
@@ -368,12 +370,15 @@ TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
     setRaw (processor, ParameterSpecs::slope.id, 0.0f);
 
     // The editor's own 15 Hz timer, delivered through the message queue; the deadline is only a
-    // guard against hanging, not a measure of speed.
+    // guard against hanging, not a measure of speed. The buttons follow the parameters at once,
+    // the graph at the timer's tick.
     const auto giveUpAt = juce::Time::getMillisecondCounter() + 5000;
     const auto bpf = Inspect::modeButtons (*editor)[2];
     const auto slope6 = Inspect::slopeButtons (*editor)[0];
+    const auto& graph = Inspect::graph (*editor);
 
-    while (! (bpf->getToggleState() && slope6->getToggleState()) && juce::Time::getMillisecondCounter() < giveUpAt)
+    while (! (bpf->getToggleState() && slope6->getToggleState() && graph.getSettings().mode == 2)
+           && juce::Time::getMillisecondCounter() < giveUpAt)
     {
         deliverPendingMessages();
         juce::Thread::sleep (5);
@@ -382,6 +387,27 @@ TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true }));
     EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { true, false, false }));
     EXPECT_EQ (Inspect::graph (*editor).getSettings().mode, 2);
+    EXPECT_EQ (Inspect::undoSteps (*editor), 0);
+}
+
+TEST_F (EditorFixture, AutomationFromAnotherThreadLightsTheButtonsThroughTheMessageQueue)
+{
+    editor->timerCallback();
+
+    // As a host's audio thread writes automation: the buttons change on the message thread only.
+    std::thread hostThread ([this]
+    {
+        setRaw (processor, ParameterSpecs::mode.id, 1.0f);
+        setRaw (processor, ParameterSpecs::slope.id, 0.0f);
+    });
+    hostThread.join();
+
+    EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { true, false, false }));
+    EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { false, false, true }));
+
+    deliverPendingMessages();
+    EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { true, false, false }));
     EXPECT_EQ (Inspect::undoSteps (*editor), 0);
 }
 
