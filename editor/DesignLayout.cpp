@@ -11,10 +11,16 @@ DesignLayout DesignLayout::forWindow (int width, int height) noexcept
     return { scale, { designWidth, designHeight } };
 }
 
-DesignLayout DesignLayout::place (juce::Component& child, juce::Rectangle<int> childArea) const
+void DesignLayout::place (juce::Component& control, juce::Rectangle<int> controlArea) const
 {
-    child.setBounds (toPixels (childArea));
-    return { scale, childArea + area.getPosition() };
+    const auto origin = toPixels (controlArea.getPosition());
+    control.setBounds (origin.x, origin.y, toPixels (controlArea.getWidth()), toPixels (controlArea.getHeight()));
+}
+
+DesignLayout DesignLayout::placeGroup (juce::Component& group, juce::Rectangle<int> groupArea) const
+{
+    group.setBounds ({ toPixels (groupArea.getPosition()), toPixels (groupArea.getBottomRight()) + juce::Point<int> (1, 1) });
+    return { scale, groupArea + area.getPosition() };
 }
 
 int DesignLayout::toPixels (int designUnits) const noexcept
@@ -22,11 +28,10 @@ int DesignLayout::toPixels (int designUnits) const noexcept
     return juce::roundToInt ((float) designUnits * scale);
 }
 
-juce::Rectangle<int> DesignLayout::toPixels (juce::Rectangle<int> childArea) const noexcept
+// A point is rounded where it lies in the editor, then taken relative to this component's own
+// rounded origin.
+juce::Point<int> DesignLayout::toPixels (juce::Point<int> designPoint) const noexcept
 {
-    // Edges are rounded where they lie in the editor; sizes are rounded on their own.
-    const auto inEditor = childArea + area.getPosition();
-
-    return { toPixels (inEditor.getX()) - toPixels (area.getX()), toPixels (inEditor.getY()) - toPixels (area.getY()),
-             toPixels (childArea.getWidth()), toPixels (childArea.getHeight()) };
+    const auto inEditor = designPoint + area.getPosition();
+    return { toPixels (inEditor.x) - toPixels (area.getX()), toPixels (inEditor.y) - toPixels (area.getY()) };
 }

@@ -74,15 +74,15 @@ void TessalineAudioProcessorEditor::resized()
 {
     const auto layout = DesignLayout::forWindow (getWidth(), getHeight());
 
-    cutoffKnob.layOut (layout.place (cutoffKnob, { 30, 84, 130, 212 }));
-    resonanceKnob.layOut (layout.place (resonanceKnob, { 165, 84, 110, 212 }));
-    driveKnob.layOut (layout.place (driveKnob, { 285, 84, 95, 212 }));
-    makeupKnob.layOut (layout.place (makeupKnob, { 390, 84, 120, 212 }));
+    cutoffKnob.layOut (layout.placeGroup (cutoffKnob, { 30, 84, 130, 212 }));
+    resonanceKnob.layOut (layout.placeGroup (resonanceKnob, { 165, 84, 110, 212 }));
+    driveKnob.layOut (layout.placeGroup (driveKnob, { 285, 84, 95, 212 }));
+    makeupKnob.layOut (layout.placeGroup (makeupKnob, { 390, 84, 120, 212 }));
     layout.place (filterGraph, { 570, 84, 315, 190 });
-    modeRow.layOut (layout.place (modeRow, { 570, 294, 316, 30 }));
-    slopeRow.layOut (layout.place (slopeRow, { 570, 336, 316, 30 }));
+    modeRow.layOut (layout.placeGroup (modeRow, { 570, 294, 316, 30 }));
+    slopeRow.layOut (layout.placeGroup (slopeRow, { 570, 336, 316, 30 }));
     layout.place (oversamplingBox, { 812, 380, 64, 22 });
-    presetBar.layOut (layout.place (presetBar, { 382, 29, 516, 24 }));
+    presetBar.layOut (layout.placeGroup (presetBar, { 382, 29, 516, 24 }));
 }
 
 //==============================================================================

@@ -274,6 +274,23 @@ TEST_F (EditorFixture, ControlsScaleWithTheSmallestAndLargestWindow)
     }
 }
 
+TEST_F (EditorFixture, NoControlIsClippedByThePieceItSitsInAtAnySize)
+{
+    // A piece's bounds clip its controls: at scales where each control's size is rounded on its
+    // own, a piece cut at its own rounded edge would lose a control's last row or column.
+    for (int width = 800; width <= 1380; width += 3)
+    {
+        editor->setSize (width, juce::roundToInt ((float) width * 414.0f / 920.0f));
+
+        for (auto* control : Inspect::controlsOf (*editor))
+        {
+            const auto bounds = Inspect::boundsInEditor (*editor, *control);
+            const auto visible = Inspect::boundsInEditor (*editor, *control->getParentComponent()).getIntersection (bounds);
+            EXPECT_EQ (visible, bounds) << width << " wide, control at " << bounds.toString();
+        }
+    }
+}
+
 //==============================================================================
 TEST_F (EditorFixture, GraphFollowsTheParametersBeyondTheThresholdsOnly)
 {
