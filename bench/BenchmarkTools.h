@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 /** The settings and signals the processor benchmarks share: stereo at 48 kHz in 512-frame
@@ -76,4 +77,95 @@ namespace BenchmarkTools
         // Shown as seconds per stereo frame (with an SI prefix, e.g. "161n" for 161 ns).
         state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
+
+    /** The peer every speed row is read against: juce::dsp::LadderFilter<float> in LPF24 with
+        the row's cutoff, resonance and drive, behind the same kind of 2x oversampler on the 2x
+        path, with denormals off as the processor has them. */
+    class PeerLadder
+    {
+    public:
+        PeerLadder (bool oversampledPath, float cutoff, float resonance)
+            : oversampled (oversampledPath),
+              oversampler (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+        {
+            ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
+            ladder.prepare ({ oversampled ? 2.0 * sampleRate : sampleRate, (juce::uint32) (2 * blockSize), 2 });
+            setCutoff (cutoff);
+            ladder.setResonance (resonance);
+            ladder.setDrive (benchmarkDrive);
+            oversampler.initProcessing (blockSize);
+        }
+
+        void setCutoff (float cutoff)   { ladder.setCutoffFrequencyHz (cutoff); }
+
+        void process (juce::AudioBuffer<float>& buffer)
+        {
+            juce::ScopedNoDenormals noDenormals;
+            juce::dsp::AudioBlock<float> block (buffer);
+
+            if (oversampled)
+            {
+                auto up = oversampler.processSamplesUp (block);
+                ladder.process (juce::dsp::ProcessContextReplacing<float> (up));
+                oversampler.processSamplesDown (block);
+            }
+            else
+            {
+                ladder.process (juce::dsp::ProcessContextReplacing<float> (block));
+            }
+        }
+
+    private:
+        bool oversampled;
+        juce::dsp::LadderFilter<float> ladder;
+        juce::dsp::Oversampling<float> oversampler;
+    };
+
+    /** Times a row's block and the peer's block side by side in every iteration, so that both
+        see the same machine at the same moment, and reports ns per frame of each and their
+        ratio (the row's time over the peer's). */
+    class AgainstPeer
+    {
+    public:
+        AgainstPeer (bool oversampled, float cutoff, float resonance)
+            : peer (oversampled, cutoff, resonance), peerBuffer (2, blockSize) {}
+
+        PeerLadder& peerLadder() noexcept   { return peer; }
+
+        template <typename Block>
+        void timeRow (Block&& block)
+        {
+            const auto start = Clock::now();
+            block();
+            rowTime += Clock::now() - start;
+        }
+
+        /** The peer on the same input as the row's block. */
+        void timePeer (const juce::AudioBuffer<float>& input)
+        {
+            const auto start = Clock::now();
+            peerBuffer.makeCopyOf (input, true);
+            peer.process (peerBuffer);
+            peerTime += Clock::now() - start;
+            benchmark::DoNotOptimize (peerBuffer.getReadPointer (0));
+        }
+
+        void report (benchmark::State& state) const
+        {
+            const auto frames = (double) state.iterations() * blockSize;
+            const auto rowNs = std::chrono::duration<double, std::nano> (rowTime).count() / frames;
+            const auto peerNs = std::chrono::duration<double, std::nano> (peerTime).count() / frames;
+            state.SetItemsProcessed ((int64_t) frames);
+            state.counters["ns_per_frame"] = rowNs;
+            state.counters["peer_ns_per_frame"] = peerNs;
+            state.counters["ratio"] = peerNs > 0.0 ? rowNs / peerNs : 0.0;
+        }
+
+    private:
+        using Clock = std::chrono::steady_clock;
+
+        PeerLadder peer;
+        juce::AudioBuffer<float> peerBuffer;
+        Clock::duration rowTime {}, peerTime {};
+    };
 }

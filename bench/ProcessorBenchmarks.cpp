@@ -1,129 +1,197 @@
-// Cost of one stereo frame at 48 kHz through Tessaline's processor, next to JUCE's own ladder
-// filter as the peer, measured in the same run. Compare the rows as ratios: these machines are
-// too noisy for absolute numbers to mean much.
+// Cost of one stereo frame at 48 kHz through Tessaline's DSP and processor, each row next to JUCE's
+// own ladder filter as the peer, timed block by block beside it in the same run: read the ratio
+// column. These machines are too noisy for the absolute numbers to mean much.
 
 #include "bench/BenchmarkTools.h"
+#include "processor/LadderChain.h"
+#include "processor/VectorMath.h"
+#include "tests/DspProbe.h"
 
 namespace
 {
     using namespace BenchmarkTools;
 
-    /** Arguments: oversampling (0 off, 1 2x), cutoff in Hz, resonance in hundredths, and the
-        input: noise, or silence after a loud burst (the filter's memory dying away into
-        denormal territory). */
-    void run (benchmark::State& state, LadderEngine::Kernel kernel)
+    /** The arguments every row takes: the path (0 off, 1 2x), cutoff in Hz, resonance in
+        hundredths, the input (noise, or silence after a loud burst: the filter's memory dying
+        away into denormal territory) and glide (1: the cutoff moves between 0.8 and 1.25 times
+        its value every block, so the smoother never settles). */
+    struct Row
     {
-        juce::ScopedJuceInitialiser_GUI framework;
-        TessalineAudioProcessor processor;
-        processor.engine.kernel = kernel;
-        setUp (processor, { state.range (0) != 0, (float) state.range (1), (float) state.range (2) / 100.0f });
-        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        explicit Row (const benchmark::State& state)
+            : oversampled (state.range (0) != 0),
+              cutoff ((float) state.range (1)),
+              resonance ((float) state.range (2) / 100.0f),
+              input ((Input) state.range (3)),
+              glides (state.range (4) != 0)
+        {
+        }
 
-        const auto input = (Input) state.range (3);
-        juce::MidiBuffer midi;
+        /** The cutoff for a block: steady, or the glide's next target. */
+        float cutoffFor (int64_t block) const noexcept
+        {
+            return ! glides ? cutoff : cutoff * (block % 2 == 0 ? 0.8f : 1.25f);
+        }
+
+        FilterSettings settingsFor (int64_t block) const noexcept
+        {
+            FilterSettings settings;
+            settings.cutoff = cutoffFor (block);
+            settings.resonance = resonance;
+            settings.drive = benchmarkDrive;
+            settings.oversampling = oversampled ? ParameterSpecs::oversampling2x : ParameterSpecs::oversamplingOff;
+            return settings;
+        }
+
+        bool oversampled;
+        float cutoff, resonance;
+        Input input;
+        bool glides;
+    };
+
+    /** Feeds the burst first where the row asks for silence after one, then runs the row's
+        block and the peer's on the same input in turn. */
+    template <typename Block, typename SetBlockCutoff>
+    void runAgainstPeer (benchmark::State& state, const Row& row, Block&& processBuffer, SetBlockCutoff&& setCutoff)
+    {
+        AgainstPeer timing (row.oversampled, row.cutoff, row.resonance);
         juce::AudioBuffer<float> buffer (2, blockSize);
 
-        if (input == Input::silenceAfterBurst)
+        if (row.input == Input::silenceAfterBurst)
             for (const auto& burstBlock : loudBurst())
             {
                 buffer.makeCopyOf (burstBlock, true);
-                processor.processBlock (buffer, midi);
+                processBuffer (buffer);
+                timing.timePeer (burstBlock);
             }
 
-        const auto source = sourceFor (input);
+        const auto source = sourceFor (row.input);
+        int64_t block = 0;
 
         for (auto _ : state)
         {
-            buffer.makeCopyOf (source, true);
-            processor.processBlock (buffer, midi);
+            if (row.glides)
+            {
+                setCutoff (row.cutoffFor (block));
+                timing.peerLadder().setCutoff (row.cutoffFor (block));
+            }
+
+            timing.timeRow ([&]
+            {
+                buffer.makeCopyOf (source, true);
+                processBuffer (buffer);
+            });
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            timing.timePeer (source);
+            ++block;
         }
 
-        reportPerFrame (state);
+        timing.report (state);
     }
 
-    void tessaline (benchmark::State& state)   { run (state, LadderEngine::bestKernel()); }
+    /** The DSP alone (LadderChain): what the filter costs without the plug-in framework. */
+    void ladderChain (benchmark::State& state)
+    {
+        const Row row (state);
+        LadderChain chain;
+        chain.prepare (sampleRate, blockSize, 2);
+        auto settings = row.settingsFor (0);
+
+        runAgainstPeer (state, row,
+                        [&] (juce::AudioBuffer<float>& buffer)
+                        {
+                            juce::ScopedNoDenormals noDenormals;
+                            chain.process (juce::dsp::AudioBlock<float> (buffer), settings);
+                        },
+                        [&] (float cutoff) { settings.cutoff = cutoff; });
+    }
+
+    /** The processor's processBlock, with the kernel it picks or the one any x86-64 runs. */
+    void runProcessor (benchmark::State& state, LadderEngine::Kernel kernel)
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        const Row row (state);
+        TessalineAudioProcessor processor;
+        DspProbe::chainOf (processor).useKernel (kernel);
+        setUp (processor, { row.oversampled, row.cutoff, row.resonance });
+        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        juce::MidiBuffer midi;
+
+        // As a host automates on the audio thread: the parameter's value, no notification.
+        auto& cutoff = processor.parameters.cutoff;
+
+        runAgainstPeer (state, row,
+                        [&] (juce::AudioBuffer<float>& buffer) { processor.processBlock (buffer, midi); },
+                        [&] (float value) { static_cast<juce::AudioProcessorParameter&> (cutoff).setValue (cutoff.convertTo0to1 (value)); });
+    }
+
+    void processBlockAlone (benchmark::State& state)   { runProcessor (state, LadderEngine::bestKernel()); }
 
     /** The same with the kernel built for any x86-64, as on a processor without AVX2. */
-    void tessalineAnyX86 (benchmark::State& state)   { run (state, LadderEngine::Kernel::baseline); }
+    void processBlockAnyX86 (benchmark::State& state)   { runProcessor (state, LadderEngine::Kernel::baseline); }
 
-    /** The peer: juce::dsp::LadderFilter in LPF24 with the same cutoff, resonance and drive,
-        with denormals off as the processor has them; arguments: oversampling, input. */
-    void juceLadderPeer (benchmark::State& state)
+    /** The floor under every row: the feedback loop's serial chain alone, as the kernel runs it
+        (its two table tanh and the two multiply-adds between them, both channels in one vector),
+        with nothing beside it. Each sample waits for the one before; everything else the filter
+        does per sample can only run in its shadow. Per frame at the host rate (Off). */
+    [[gnu::target ("avx2,fma")]] void loopChainAlone (benchmark::State& state)
     {
-        const bool oversampled = state.range (0) != 0;
-        const auto filterRate = oversampled ? 2.0 * sampleRate : sampleRate;
+        using VectorMath::Double2;
+        constexpr double scale = VectorMath::loopPointsPerUnit;
+        const auto input = noiseBuffer (0.25f, 1);
+        AgainstPeer timing (false, 1000.0f, 0.5f);
+        const Double2 feedback = VectorMath::broadcast (-scale * 0.9), fromSaturated = VectorMath::broadcast (scale * 0.02);
+        Double2 scaledLoopInput {}, shiftedLoopInput = scaledLoopInput + VectorMath::roundingMagic;
+        std::vector<Double2> scaledInputs ((size_t) blockSize);
 
-        juce::dsp::LadderFilter<float> ladder;
-        ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
-        ladder.prepare ({ filterRate, (juce::uint32) (2 * blockSize), 2 });
-        ladder.setCutoffFrequencyHz (1000.0f);
-        ladder.setResonance (0.5f);
-        ladder.setDrive (benchmarkDrive);
-
-        juce::dsp::Oversampling<float> oversampler (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-        oversampler.initProcessing (blockSize);
-
-        juce::AudioBuffer<float> buffer (2, blockSize);
-
-        const auto run = [&]
-        {
-            juce::ScopedNoDenormals noDenormals;
-            juce::dsp::AudioBlock<float> block (buffer);
-
-            if (oversampled)
-            {
-                auto up = oversampler.processSamplesUp (block);
-                ladder.process (juce::dsp::ProcessContextReplacing<float> (up));
-                oversampler.processSamplesDown (block);
-            }
-            else
-            {
-                ladder.process (juce::dsp::ProcessContextReplacing<float> (block));
-            }
-        };
-
-        const auto input = (Input) state.range (1);
-
-        if (input == Input::silenceAfterBurst)
-            for (const auto& burstBlock : loudBurst())
-            {
-                buffer.makeCopyOf (burstBlock, true);
-                run();
-            }
-
-        const auto source = sourceFor (input);
+        for (int n = 0; n < blockSize; ++n)
+            scaledInputs[(size_t) n] = Double2 { input.getSample (0, n), input.getSample (1, n) } * scale;
 
         for (auto _ : state)
         {
-            buffer.makeCopyOf (source, true);
-            run();
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            timing.timeRow ([&]
+            {
+                for (const auto& scaledInput : scaledInputs)
+                {
+                    const auto fed = VectorMath::loopTanhPartsOfScaled (scaledLoopInput, shiftedLoopInput);
+                    const auto signedFeedback = VectorMath::withSign (feedback, fed.sign);
+                    const auto scaledU = signedFeedback * fed.magnitude + scaledInput;
+                    const auto shiftedU = signedFeedback * fed.magnitude + (scaledInput + VectorMath::roundingMagic);
+                    const auto saturated = VectorMath::loopTanhPartsOfScaled (scaledU, shiftedU);
+                    const auto signedFromSaturated = VectorMath::withSign (fromSaturated, saturated.sign);
+                    scaledLoopInput = signedFromSaturated * saturated.magnitude + 0.5 * scaledU;
+                    shiftedLoopInput = signedFromSaturated * saturated.magnitude + (0.5 * scaledU + VectorMath::roundingMagic);
+                }
+            });
+            benchmark::DoNotOptimize (scaledLoopInput);
+            timing.timePeer (input);
         }
 
-        reportPerFrame (state);
+        timing.report (state);
+    }
+
+    void everyPathAndSetting (benchmark::internal::Benchmark* rows)
+    {
+        rows->ArgNames ({ "2x", "cutoff", "res", "input", "glide" });
+
+        for (const int path : { 0, 1 })
+        {
+            rows->Args ({ path, 1000, 50, noise, 0 });                // the usual setting
+            rows->Args ({ path, 50, 75, noise, 0 });                  // the ring tone on
+            rows->Args ({ path, 1000, 50, noise, 1 });                // a cutoff glide
+            rows->Args ({ path, 1000, 50, silenceAfterBurst, 0 });    // silence
+            rows->Args ({ path, 14000, 75, noise, 0 });               // feedback capped
+        }
     }
 }
 
-BENCHMARK (tessaline)->ArgNames ({ "2x", "cutoff", "res", "input" })
-    ->Args ({ 0, 1000, 50, noise })
-    ->Args ({ 0, 1000, 50, silenceAfterBurst })
-    ->Args ({ 1, 1000, 50, noise })
-    ->Args ({ 1, 1000, 50, silenceAfterBurst })
-    ->Args ({ 0, 50, 75, noise })
-    ->Args ({ 1, 50, 75, noise })
-    ->Args ({ 0, 14000, 50, noise })
-    ->Args ({ 1, 14000, 75, noise });
-
-BENCHMARK (tessalineAnyX86)->ArgNames ({ "2x", "cutoff", "res", "input" })
-    ->Args ({ 0, 1000, 50, noise })
-    ->Args ({ 1, 1000, 50, noise });
-
-BENCHMARK (juceLadderPeer)->ArgNames ({ "2x", "input" })
-    ->Args ({ 0, noise })
-    ->Args ({ 0, silenceAfterBurst })
-    ->Args ({ 1, noise })
-    ->Args ({ 1, silenceAfterBurst });
+BENCHMARK (loopChainAlone);
+BENCHMARK (ladderChain)->Apply (everyPathAndSetting);
+BENCHMARK (processBlockAlone)->Apply (everyPathAndSetting);
+BENCHMARK (processBlockAnyX86)->ArgNames ({ "2x", "cutoff", "res", "input", "glide" })
+    ->Args ({ 0, 1000, 50, noise, 0 })
+    ->Args ({ 1, 1000, 50, noise, 0 })
+    ->Args ({ 0, 50, 75, noise, 0 })
+    ->Args ({ 1, 50, 75, noise, 0 });
 
 BENCHMARK_MAIN();

@@ -31,9 +31,9 @@ install(CODE [[
 install(PROGRAMS "$<TARGET_FILE:Tessaline_Standalone>" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "$<TARGET_FILE:TessalineClap>"
         DESTINATION "\${TESSALINE_CLAP_DIR}")
-install(DIRECTORY "${tessalineArtefacts}/VST3/Tessaline.vst3"
+install(DIRECTORY "${tessalineArtefacts}/VST3/${PROJECT_NAME}.vst3"
         DESTINATION "\${TESSALINE_VST3_DIR}")
-install(DIRECTORY "${tessalineArtefacts}/LV2/Tessaline.lv2"
+install(DIRECTORY "${tessalineArtefacts}/LV2/${PROJECT_NAME}.lv2"
         DESTINATION "\${TESSALINE_LV2_DIR}")
 
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/com.quillfen.Tessaline.desktop"

@@ -41,8 +41,7 @@ namespace
 
 //==============================================================================
 FilterGraph::Response::Response (const FilterSettings& settings, double sampleRateHz)
-    : ladder (settings.cutoff, settings.resonance, settings.makeupGain, settings.mode, settings.slope, sampleRateHz,
-              settings.isOversampled()),
+    : ladder (settings, sampleRateHz),
       bumpAmount (ladder.ringSounds() ? bumpHeight * ladder.ringWeight() : 0.0)
 {
 }

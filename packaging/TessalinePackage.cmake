@@ -4,14 +4,17 @@
 # packaging/DlopenDependencies.cmake, at packaging time, for the libraries JUCE opens at run time
 # (X11 and its extensions, JACK), which no link step records.
 
+# The name, version and vendor are the build's (targets/CMakeLists.txt).
+get_target_property(tessalineVendor Tessaline JUCE_COMPANY_NAME)
+
 set(CPACK_GENERATOR "DEB")
-set(CPACK_PACKAGE_NAME "tessaline")
-set(CPACK_PACKAGE_VENDOR "Quillfen")
+string(TOLOWER "${PROJECT_NAME}" CPACK_PACKAGE_NAME)
+set(CPACK_PACKAGE_VENDOR "${tessalineVendor}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo analog-style ladder filter: standalone program, CLAP, VST3 and LV2 plug-ins")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tessaline is a stereo ladder filter effect with low-pass, high-pass and band-pass\nresponses, drive, makeup gain and optional 2x oversampling, as a standalone program and\nas CLAP, VST3 and LV2 plug-ins.")
-set(CPACK_PACKAGE_CONTACT "Quillfen <packages@quillfen.com>")
+    "${PROJECT_NAME} is a stereo ladder filter effect with low-pass, high-pass and band-pass\nresponses, drive, makeup gain and optional 2x oversampling, as a standalone program and\nas CLAP, VST3 and LV2 plug-ins.")
+set(CPACK_PACKAGE_CONTACT "${tessalineVendor} <packages@quillfen.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 

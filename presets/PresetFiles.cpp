@@ -1,8 +1,8 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetFileNames.h"
-#include "processor/DecimalText.h"
-#include "processor/Utf8Text.h"
-#include "processor/XmlNesting.h"
+#include "outside/DecimalText.h"
+#include "outside/OutsideXml.h"
+#include "processor/ProductInfo.h"
 
 #include <cmath>
 
@@ -105,7 +105,7 @@ namespace
 juce::File getPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Tessaline")
+        .getChildFile (ProductInfo::name())
         .getChildFile ("Presets");
 }
 
@@ -219,18 +219,9 @@ std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::File& file)
     if (bytes.getSize() > (size_t) PresetFiles::maxDocumentBytes)
         return nullptr;
 
-    if (! XmlNesting::isShallow (static_cast<const char*> (bytes.getData()), bytes.getSize()))
-        return nullptr;
-
     // Our files are UTF-8 text: anything else is no file of ours, and could lead JUCE's text
-    // classes or its parser past the end of the text (Utf8Text.h, XmlNesting.h).
-    const auto* bytesRead = static_cast<const char*> (bytes.getData());
-
-    if (! Utf8Text::isWellFormed (bytesRead, bytes.getSize())
-        || ! Utf8Text::endsAtFirstNul (bytesRead, bytes.getSize())
-        || ! XmlNesting::hasNoInnerProcessingInstruction (bytesRead, bytes.getSize())
-        || ! XmlNesting::hasAsciiMarkup (bytesRead, bytes.getSize())
-        || ! XmlNesting::hasOnlyWholeCharacterReferences (bytesRead, bytes.getSize()))
+    // classes or its parser past the end of the text.
+    if (! OutsideXml::isSafeToParse (static_cast<const char*> (bytes.getData()), bytes.getSize()))
         return nullptr;
 
     juce::MemoryInputStream text (bytes, false);

@@ -20,15 +20,16 @@ namespace
     }
 }
 
-LadderEngine::Settings LadderEngine::settingsFromParameters (float cutoff, float resonance, float drive, float makeupGain,
-                                                             int mode, int slope, double hostRate) noexcept
+FilterSettings LadderEngine::settingsFromParameters (const FilterSettings& parameters, double hostRate) noexcept
 {
-    return { clampedSetting (cutoff, 20.0f, (float) (maximumCutoffRatio * hostRate)),
-             clampedSetting (resonance, 0.0f, 0.99f),
-             clampedSetting (drive, 1.0f, 10.0f),
-             clampedSetting (makeupGain, 0.0f, 6.0f),
-             (mode == 1 || mode == 2) ? mode : 0,
-             (slope == 0 || slope == 1) ? slope : 2 };
+    auto settings = parameters;
+    settings.cutoff = clampedSetting (parameters.cutoff, 20.0f, (float) (maximumCutoffRatio * hostRate));
+    settings.resonance = clampedSetting (parameters.resonance, 0.0f, 0.99f);
+    settings.drive = clampedSetting (parameters.drive, 1.0f, 10.0f);
+    settings.makeupGain = clampedSetting (parameters.makeupGain, 0.0f, 6.0f);
+    settings.mode = (parameters.mode == 1 || parameters.mode == 2) ? parameters.mode : 0;
+    settings.slope = (parameters.slope == 0 || parameters.slope == 1) ? parameters.slope : 2;
+    return settings;
 }
 
 double LadderEngine::usableSampleRate (double rate) noexcept
@@ -57,26 +58,21 @@ double LadderEngine::loopFeedbackGain (double feedbackGain, double stageGainN, d
     return std::min (feedbackGain, LadderShaping::stableFeedbackLimit (stageGainN, rate));
 }
 
-int LadderEngine::kernelMode (std::int32_t index) noexcept
+int LadderEngine::kernelMode (int index) noexcept
 {
     return (index == LadderShaping::highPass || index == LadderShaping::bandPass) ? index : LadderShaping::lowPass;
 }
 
-int LadderEngine::kernelSlope (std::int32_t index) noexcept
+int LadderEngine::kernelSlope (int index) noexcept
 {
     return (index == LadderShaping::onePole || index == LadderShaping::threePole) ? index : LadderShaping::fourPole;
 }
 
-void LadderEngine::prepare (double newSampleRate, int maximumBlockSize, int channelCount)
+void LadderEngine::prepare (double hostRate, int maximumBlockSize)
 {
-    sampleRate = usableSampleRate (newSampleRate);
-    numChannels = (std::uint64_t) std::max (1, channelCount);
+    hostSampleRate = usableSampleRate (hostRate);
 
     const auto blockSize = std::max (1, maximumBlockSize);
-
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) numChannels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    oversampler->initProcessing ((size_t) blockSize);
 
     coefficients.assign ((size_t) (2 * blockSize + 16), 0.0);
     feedbackGains.assign (coefficients.size(), 0.0);
@@ -87,17 +83,20 @@ void LadderEngine::prepare (double newSampleRate, int maximumBlockSize, int chan
     reset();
 }
 
+void LadderEngine::reset (const FilterSettings& settingsToStartFrom)
+{
+    settings = settingsToStartFrom;
+    reset();
+}
+
 void LadderEngine::reset()
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
-
     for (auto* state : { &stage1, &stage2, &stage3, &stage4, &lastOutput, &ringPhase, &ringEnvelope })
         state->fill (0.0);
 
     // Snap to the cutoff as the next block will clamp it: starting the glide beyond Nyquist
     // would run a block of unstable coefficients.
-    smoothedCutoffHz = clampedCutoff (cutoffHz, sampleRate);
+    smoothedCutoffHz = clampedCutoff (settings.cutoff, hostSampleRate);
 }
 
 LadderEngine::BlockTerms LadderEngine::computeBlockTerms (double cutoff, double resonance, double drive,
@@ -412,8 +411,8 @@ void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGa
 
     settledFill = {};
 
-    // While gliding the limit follows the stage gain sample by sample: a glide from a high
-    // cutoff down passes through gains at which the target's K would ring.
+    // Only the smoother itself runs sample after sample; the gains of its cutoffs are worked
+    // out after it, two samples at a time.
     for (size_t n = 0; n < numSamples; ++n)
     {
         smoothedCutoffHz = (smoothedCutoffHz - targetCutoff) * smoothing + targetCutoff;
@@ -421,19 +420,54 @@ void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGa
         if (std::abs (smoothedCutoffHz - targetCutoff) < smootherSnapDistance)
             smoothedCutoffHz = targetCutoff;
 
-        coefficients[n] = stageGain (smoothedCutoffHz, rate);
-        feedbackGains[n] = stableFeedback (coefficients[n]);
+        coefficients[n] = smoothedCutoffHz;
+    }
+
+    glidingGains (coefficients.data(), feedbackGains.data(), numSamples, feedbackGain, rate);
+}
+
+void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
+                                 double feedbackGain, double rate) noexcept
+{
+    using VectorMath::Double2;
+
+    // G = tan w / (1 + tan w) = sin w / (sin w + cos w), w = pi cutoff / rate (as stageGain).
+    // While gliding the limit follows the stage gain sample by sample: a glide from a high
+    // cutoff down passes through gains at which the target's K would ring.
+    const double radiansPerHz = juce::MathConstants<double>::pi / rate;
+    size_t n = 0;
+
+    for (; n + 2 <= numSamples; n += 2)
+    {
+        const Double2 w = Double2 { cutoffsToStageGains[n], cutoffsToStageGains[n + 1] } * radiansPerHz;
+        const auto [sine, cosine] = VectorMath::sineAndCosine (w);
+        const auto gains = sine / (sine + cosine);
+        const auto limits = LadderShaping::stableFeedbackLimit (gains, rate);
+        const auto feedback = limits < feedbackGain ? limits : VectorMath::broadcast (feedbackGain);
+
+        cutoffsToStageGains[n] = gains[0];
+        cutoffsToStageGains[n + 1] = gains[1];
+        feedbackGainsOut[n] = feedback[0];
+        feedbackGainsOut[n + 1] = feedback[1];
+    }
+
+    for (; n < numSamples; ++n)
+    {
+        cutoffsToStageGains[n] = stageGain (cutoffsToStageGains[n], rate);
+        feedbackGainsOut[n] = loopFeedbackGain (feedbackGain, cutoffsToStageGains[n], rate);
     }
 }
 
-void LadderEngine::process (juce::dsp::AudioBlock<float> block, double rate)
+void LadderEngine::process (juce::dsp::AudioBlock<float> block, const FilterSettings& blockSettings, double rate)
 {
+    settings = blockSettings;
+
     const auto numSamples = block.getNumSamples();
-    const TermsKey key { cutoffHz, resonanceAmount, driveGain, makeupGainDb, rate };
+    const TermsKey key { settings.cutoff, settings.resonance, settings.drive, settings.makeupGain, rate };
 
     if (! (key == termsKey))
     {
-        cachedTerms = computeBlockTerms (cutoffHz, resonanceAmount, driveGain, makeupGainDb, rate);
+        cachedTerms = computeBlockTerms (settings.cutoff, settings.resonance, settings.drive, settings.makeupGain, rate);
         termsKey = key;
     }
 
@@ -470,12 +504,12 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
 
     PairJob job { { block.getChannelPointer (channel), withPartner ? block.getChannelPointer (partner) : spareLane.data() },
                   numSamples, coefficients.data(), feedbackGains.data(), ringWave.data(),
-                  (double) driveGain, terms,
+                  (double) settings.drive, terms,
                   pair (stage1), pair (stage2), pair (stage3), pair (stage4), pair (lastOutput),
                   // a silent lane keeps in step with its channel's ring, so they share its waveform
                   withPartner ? pair (ringPhase) : broadcast (ringPhase[channel]), pair (ringEnvelope) };
 
-    const auto mode = kernelMode (modeIndex);
+    const auto mode = kernelMode (settings.mode);
 
     // A filter whose memory has died away turns silence into silence: nothing to compute until
     // sound comes in again. (Flushed denormals do not let the memory reach zero by itself: s g
@@ -494,7 +528,7 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
         std::fill_n (job.lanes[1], numSamples, 0.0f);
     }
 
-    const auto slope = kernelSlope (slopeIndex);
+    const auto slope = kernelSlope (settings.slope);
     const auto& kernels = kernel == Kernel::wide ? wideKernels : baselineKernels;
 
     if (! atRest)

@@ -1,59 +1,40 @@
 #pragma once
 
+#include "processor/FilterSettings.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 /** Four-stage zero-delay ladder filter with saturating input and feedback, low/high cutoff
     shaping and a low-cutoff ring tone. All filter arithmetic is 64-bit; audio is 32-bit.
 
-    The processor writes the settings fields before each block and drives the oversampler
-    itself; the engine owns the oversampler so that prepare and reset cover it too.
+    It filters at the rate it is given, with the settings it is given for each block; the 2x
+    path's resampling is a stage of its own (OversamplingStage), and LadderChain puts the two
+    together for the processor.
 */
 class LadderEngine
 {
 public:
     static constexpr int maxChannels = 8;
 
-    /** Builds the 2x oversampler and coefficient buffer for this rate and block size and
-        clears the filter. Never call it concurrently with process. */
-    void prepare (double newSampleRate, int maximumBlockSize, int channelCount);
+    /** Sizes the scratch buffers for blocks of up to twice maximumBlockSize (the 2x path) and
+        clears the filter; hostRate is the rate the settings' cutoff is clamped for. Never call
+        it concurrently with process. */
+    void prepare (double hostRate, int maximumBlockSize);
 
-    /** Clears the filter memory and the oversampler; the cutoff smoother lands on cutoffHz. */
+    /** Clears the filter memory; the cutoff smoother lands on the last block's cutoff. */
     void reset();
 
-    /** Filters the block in place; rate is the rate the block runs at (the host rate, or
-        twice it on the oversampled path). */
-    void process (juce::dsp::AudioBlock<float> block, double rate);
+    /** Clears the filter memory for a fresh start at these settings: the smoother lands on their
+        cutoff, so the first block does not glide from the old one. */
+    void reset (const FilterSettings& settingsToStartFrom);
 
-    // Settings, written by the processor just before process.
-    double sampleRate = 44100.0;
-    std::uint64_t numChannels = 2;
-    float cutoffHz = 20000.0f;
-    float resonanceAmount = 0.0f;
-    float driveGain = 1.0f;
-    float makeupGainDb = 0.0f;
-    std::int32_t modeIndex = 0;
-    std::int32_t slopeIndex = 2;
-    bool oversamplingOn = true;
-
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-
-    using ChannelState = std::array<double, maxChannels>;
-    ChannelState stage1 {}, stage2 {}, stage3 {}, stage4 {};
-    ChannelState lastOutput {};
-    ChannelState ringPhase {};
-    ChannelState ringEnvelope {};
-
-    std::vector<double> coefficients;
-    double smoothedCutoffHz = 20000.0;
-
-    /** Per-sample feedback gain for the current block: the block's K, capped where the stage
-        gain of that sample would let the loop ring (LadderShaping::stableFeedbackLimit). */
-    std::vector<double> feedbackGains;
+    /** Filters the block in place with one block's settings (as settingsFromParameters gives
+        them); rate is the rate the block runs at (the host rate, or twice it on the 2x path). */
+    void process (juce::dsp::AudioBlock<float> block, const FilterSettings& settings, double rate);
 
     /** The terms computed once per block from the settings and the processing rate. */
     struct BlockTerms
@@ -69,18 +50,11 @@ public:
     // The pieces of the engine's arithmetic that its small-signal response (LadderResponse)
     // is built from, so that the drawing and the sound come from the same code.
 
-    /** The settings fields as the processor writes them from raw parameter values: each value
-        clamped to what the engine takes (a NaN lands on the low end), the cutoff to 20 Hz ...
-        0.49 x the host rate, the mode to 0, 1 or 2 (anything else is LowPass) and the slope to
-        0, 1 or 2 (anything else is four poles). */
-    struct Settings
-    {
-        float cutoffHz, resonanceAmount, driveGain, makeupGainDb;
-        std::int32_t modeIndex, slopeIndex;
-    };
-
-    static Settings settingsFromParameters (float cutoff, float resonance, float drive, float makeupGain,
-                                            int mode, int slope, double hostRate) noexcept;
+    /** The settings the engine takes for a block of raw parameter values: each value clamped to
+        what the engine takes (a NaN lands on the low end), the cutoff to 20 Hz ... 0.49 x the
+        host rate, the mode to 0, 1 or 2 (anything else is LowPass), the slope to 0, 1 or 2
+        (anything else is four poles); the oversampling choice passes as it is. */
+    static FilterSettings settingsFromParameters (const FilterSettings& parameters, double hostRate) noexcept;
 
     /** The host rate prepare keeps: one that is not finite or not positive becomes 44100. */
     static double usableSampleRate (double rate) noexcept;
@@ -96,19 +70,26 @@ public:
         let the loop ring (LadderShaping::stableFeedbackLimit). */
     static double loopFeedbackGain (double feedbackGain, double stageGain, double rate) noexcept;
 
-    /** The mode and slope the filter kernel runs for a settings field's value. */
-    static int kernelMode (std::int32_t modeIndex) noexcept;
-    static int kernelSlope (std::int32_t slopeIndex) noexcept;
+    /** The mode and slope the filter kernel runs for a settings value. */
+    static int kernelMode (int modeIndex) noexcept;
+    static int kernelSlope (int slopeIndex) noexcept;
 
     /** Which compiled filter kernel runs: the one for wide vector units (AVX2 with fused
         multiply-add) where the processor has them, else the one any x86-64 can run. */
     enum class Kernel { baseline, wide };
-    Kernel kernel = bestKernel();
     static Kernel bestKernel() noexcept;
+    void useKernel (Kernel k) noexcept   { kernel = k; }
 
 private:
+    friend struct DspProbe;
+
     void advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples);
     void growScratch (size_t numSamples);
+
+    /** Turns a glide's per-sample cutoffs into stage gains in place, with the capped feedback
+        gain of each sample beside them. */
+    static void glidingGains (double* cutoffsToStageGains, double* feedbackGains, size_t numSamples,
+                              double feedbackGain, double rate) noexcept;
 
     /** Filters channel and, when given, channel + 1 side by side in the two lanes of the
         vector units; a lone channel runs beside a silent lane, so it sounds the same. */
@@ -144,4 +125,22 @@ private:
     // waveform for a block.
     std::vector<float> spareLane;
     std::vector<double> ringWave;
+
+    //==============================================================================
+    double hostSampleRate = 44100.0;
+    FilterSettings settings;
+    Kernel kernel = bestKernel();
+
+    using ChannelState = std::array<double, maxChannels>;
+    ChannelState stage1 {}, stage2 {}, stage3 {}, stage4 {};
+    ChannelState lastOutput {};
+    ChannelState ringPhase {};
+    ChannelState ringEnvelope {};
+
+    std::vector<double> coefficients;
+    double smoothedCutoffHz = ParameterSpecs::cutoff.defaultValue;
+
+    /** Per-sample feedback gain for the current block: the block's K, capped where the stage
+        gain of that sample would let the loop ring (LadderShaping::stableFeedbackLimit). */
+    std::vector<double> feedbackGains;
 };

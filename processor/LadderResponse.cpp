@@ -67,14 +67,19 @@ const HalfBandFilter& LadderResponse::downsamplingFilter()
 }
 
 //==============================================================================
-LadderResponse::LadderResponse (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex,
-                                double hostRateHz, bool useOversampling)
-    : host (LadderEngine::usableSampleRate (hostRateHz)),
-      rate (useOversampling ? 2.0 * host : host),
-      oversampled (useOversampling)
+LadderResponse::LadderResponse (double hostRateHz, double processingRate, bool useOversampling)
+    : host (hostRateHz), rate (processingRate), oversampled (useOversampling)
 {
-    // Drive 1: the drawing leaves the drive out (at small signal it is a plain input gain).
-    setUp (LadderEngine::settingsFromParameters (cutoffHz, resonanceAmount, 1.0f, makeupGainDb, modeIndex, slopeIndex, host));
+}
+
+LadderResponse::LadderResponse (const FilterSettings& parameters, double hostRateHz)
+    : LadderResponse (LadderEngine::usableSampleRate (hostRateHz),
+                      (parameters.isOversampled() ? 2.0 : 1.0) * LadderEngine::usableSampleRate (hostRateHz),
+                      parameters.isOversampled())
+{
+    auto withoutDrive = parameters;
+    withoutDrive.drive = 1.0f;
+    setUp (LadderEngine::settingsFromParameters (withoutDrive, host));
 
     // Designed (once, allocating) before the first call of at, which must not throw.
     if (oversampled)
@@ -84,21 +89,22 @@ LadderResponse::LadderResponse (float cutoffHz, float resonanceAmount, float mak
     }
 }
 
-LadderResponse::LadderResponse (const LadderEngine::Settings& settings, double processingRate)
-    : host (processingRate), rate (processingRate), oversampled (false)
+LadderResponse LadderResponse::ofEngine (const FilterSettings& engineSettings, double processingRate)
 {
-    setUp (settings);
+    LadderResponse response (processingRate, processingRate, false);
+    response.setUp (engineSettings);
+    return response;
 }
 
-void LadderResponse::setUp (const LadderEngine::Settings& settings)
+void LadderResponse::setUp (const FilterSettings& settings)
 {
-    terms = LadderEngine::computeBlockTerms (settings.cutoffHz, settings.resonanceAmount, settings.driveGain,
-                                             settings.makeupGainDb, rate);
+    terms = LadderEngine::computeBlockTerms (settings.cutoff, settings.resonance, settings.drive,
+                                             settings.makeupGain, rate);
     stage = LadderEngine::stageGain (terms.targetCutoff, rate);
     feedback = LadderEngine::loopFeedbackGain (terms.feedbackGain, stage, rate);
-    ring = LadderShaping::ringWeight (settings.resonanceAmount, LadderShaping::lowCutoffWeight (terms.targetCutoff));
-    filterMode = LadderEngine::kernelMode (settings.modeIndex);
-    filterSlope = LadderEngine::kernelSlope (settings.slopeIndex);
+    ring = LadderShaping::ringWeight (settings.resonance, LadderShaping::lowCutoffWeight (terms.targetCutoff));
+    filterMode = LadderEngine::kernelMode (settings.mode);
+    filterSlope = LadderEngine::kernelSlope (settings.slope);
 }
 
 bool LadderResponse::ringSounds() const noexcept

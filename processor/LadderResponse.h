@@ -37,13 +37,13 @@ public:
     using Complex = std::complex<double>;
 
     /** The processor's response for raw parameter values (clamped as the processor clamps them)
-        at the host rate, on the normal path or on the 2x path. The host rate is taken as the
-        engine's prepare takes it. */
-    LadderResponse (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex,
-                    double hostRate, bool oversampled);
+        at the host rate, on the normal path or on the 2x path as their oversampling choice says.
+        The host rate is taken as the engine's prepare takes it; the drive is left out (at small
+        signal it is a plain input gain). */
+    LadderResponse (const FilterSettings& parameters, double hostRate);
 
-    /** The engine alone with these settings fields, filtering at the given processing rate. */
-    LadderResponse (const LadderEngine::Settings& settings, double processingRate);
+    /** The engine alone with these settings, filtering at the given processing rate. */
+    static LadderResponse ofEngine (const FilterSettings& engineSettings, double processingRate);
 
     //==============================================================================
     /** The complex gain at a frequency in Hz, makeup gain included: what comes out for a small
@@ -90,7 +90,8 @@ public:
     static const HalfBandFilter& downsamplingFilter();
 
 private:
-    void setUp (const LadderEngine::Settings& settings);
+    LadderResponse (double hostRate, double processingRate, bool oversampled);
+    void setUp (const FilterSettings& settings);
 
     double host = 48000.0, rate = 48000.0;
     bool oversampled = false;

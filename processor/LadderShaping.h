@@ -55,14 +55,17 @@ namespace LadderShaping
     inline constexpr double stableLoopDecayDbPerSecond = 200.0;
     inline constexpr double stableLoopDecayCap = 0.03;
 
-    inline double stableFeedbackLimit (double stageGain, double rate) noexcept
+    /** For one stage gain (double) or two side by side (a vector of two doubles). */
+    template <typename Gain>
+    inline Gain stableFeedbackLimit (Gain stageGain, double rate) noexcept
     {
         constexpr double nepersPerDb = 0.11512925464970229;   // ln(10) / 20
-        const double onePlusG = 1.0 + stageGain;
-        const double squared = onePlusG * onePlusG;
-        const double decayOverStageGain = std::min (stableLoopDecayDbPerSecond * nepersPerDb / (rate * stageGain),
-                                                   stableLoopDecayCap);
-        const double slope = 4.0 * (squared * onePlusG + 1.0 - stageGain) / (squared * squared);
+        const Gain cap = Gain {} + stableLoopDecayCap;
+        const Gain onePlusG = 1.0 + stageGain;
+        const Gain squared = onePlusG * onePlusG;
+        const Gain demanded = stableLoopDecayDbPerSecond * nepersPerDb / (rate * stageGain);
+        const Gain decayOverStageGain = cap < demanded ? cap : demanded;
+        const Gain slope = 4.0 * (squared * onePlusG + 1.0 - stageGain) / (squared * squared);
         return 4.0 / squared - decayOverStageGain * slope;
     }
 

@@ -1,15 +1,12 @@
 #include "processor/TessalineAudioProcessor.h"
-#include "processor/DecimalText.h"
-#include "processor/Utf8Text.h"
-#include "processor/XmlNesting.h"
+#include "outside/DecimalText.h"
+#include "outside/OutsideXml.h"
 #include "editor/TessalineAudioProcessorEditor.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr int maximumPreparedBlockSize = 1 << 16;
-
     /** A state value's text as a number, by the shared reader (never JUCE's, which overflows on
         a long exponent): false for no number at all, the largest double of its sign beyond the
         double range, so that the range's nearer end holds it. */
@@ -17,19 +14,6 @@ namespace
     {
         const auto trimmed = text.trim();
         return DecimalText::parse (trimmed.toRawUTF8(), trimmed.getNumBytesAsUTF8(), number);
-    }
-
-    /** A NaN or infinity would otherwise poison the oversampler's filters for good. */
-    void replaceNonFiniteSamples (juce::dsp::AudioBlock<float> block) noexcept
-    {
-        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel);
-
-            for (size_t n = 0; n < block.getNumSamples(); ++n)
-                if (! std::isfinite (samples[n]))
-                    samples[n] = 0.0f;
-        }
     }
 }
 
@@ -51,14 +35,12 @@ TessalineAudioProcessor::TessalineAudioProcessor (TessalineParameters::Layout la
 TessalineAudioProcessor::~TessalineAudioProcessor() = default;
 
 //==============================================================================
-const juce::String TessalineAudioProcessor::getName() const   { return "Tessaline"; }
+const juce::String TessalineAudioProcessor::getName() const   { return JucePlugin_Name; }
 
 void TessalineAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Longer host blocks are filtered in pieces anyway, so a huge announced size only wastes memory.
-    preparedBlockSize = std::clamp (maximumExpectedSamplesPerBlock, 1, maximumPreparedBlockSize);
-    engine.prepare (sampleRate, preparedBlockSize, getTotalNumOutputChannels());
-    preparedRate.store (engine.sampleRate);
+    chain.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+    preparedRate.store (chain.hostSampleRate());
 }
 
 double TessalineAudioProcessor::preparedSampleRate() const noexcept
@@ -68,7 +50,7 @@ double TessalineAudioProcessor::preparedSampleRate() const noexcept
 
 void TessalineAudioProcessor::releaseResources()
 {
-    engine.reset();
+    chain.reset();
 }
 
 void TessalineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -78,69 +60,7 @@ void TessalineAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    applyParameterSnapshot();
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    replaceNonFiniteSamples (block);
-    processInPreparedChunks (block);
-}
-
-void TessalineAudioProcessor::applyParameterSnapshot()
-{
-    const auto values = parameters.snapshot();
-    const auto oversampling = values.oversampling;
-
-    // LadderResponse, which the response graph draws, applies these same clamps.
-    const auto settings = LadderEngine::settingsFromParameters (values.cutoff, values.resonance, values.drive, values.makeupGain,
-                                                                values.mode, values.slope, engine.sampleRate);
-    engine.cutoffHz = settings.cutoffHz;
-    engine.resonanceAmount = settings.resonanceAmount;
-    engine.driveGain = settings.driveGain;
-    engine.makeupGainDb = settings.makeupGainDb;
-    engine.modeIndex = settings.modeIndex;
-    engine.slopeIndex = settings.slopeIndex;
-
-    const bool wantOversampling = oversampling == 1;
-
-    if (wantOversampling != engine.oversamplingOn)
-    {
-        engine.oversamplingOn = wantOversampling;
-        engine.reset();
-    }
-}
-
-void TessalineAudioProcessor::processInPreparedChunks (juce::dsp::AudioBlock<float> block)
-{
-    // The oversampler only has room for the block size it was prepared with; a host that sends
-    // more gets its block filtered in pieces.
-    const auto chunkSize = preparedBlockSize > 0 ? (size_t) preparedBlockSize : block.getNumSamples();
-
-    if (chunkSize == 0)
-    {
-        processChunk (block);
-        return;
-    }
-
-    for (size_t start = 0; start < block.getNumSamples(); start += chunkSize)
-        processChunk (block.getSubBlock (start, std::min (chunkSize, block.getNumSamples() - start)));
-}
-
-void TessalineAudioProcessor::processChunk (juce::dsp::AudioBlock<float> chunk)
-{
-    auto* oversampler = engine.oversampler.get();
-
-    if (engine.oversamplingOn && oversampler != nullptr && chunk.getNumChannels() <= engine.numChannels)
-    {
-        // The oversampler hands back all the channels it was built for; filter only the ones
-        // this buffer has, so a narrower buffer never runs stale data through the filter memory.
-        auto up = oversampler->processSamplesUp (chunk);
-        engine.process (up.getSubsetChannelBlock (0, chunk.getNumChannels()), 2.0 * engine.sampleRate);
-        oversampler->processSamplesDown (chunk);
-    }
-    else
-    {
-        engine.process (chunk, engine.sampleRate);
-    }
+    chain.process (juce::dsp::AudioBlock<float> (buffer), parameters.snapshot());
 }
 
 double TessalineAudioProcessor::getTailLengthSeconds() const   { return 0.0; }
@@ -185,12 +105,7 @@ void TessalineAudioProcessor::setStateInformation (const void* data, int sizeInB
         const auto statedLength = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
         const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, statedLength);
 
-        if (! XmlNesting::isShallow (text, textLength)
-            || ! Utf8Text::isWellFormed (text, textLength)
-            || ! Utf8Text::endsAtFirstNul (text, textLength)
-            || ! XmlNesting::hasNoInnerProcessingInstruction (text, textLength)
-            || ! XmlNesting::hasAsciiMarkup (text, textLength)
-            || ! XmlNesting::hasOnlyWholeCharacterReferences (text, textLength))
+        if (! OutsideXml::isSafeToParse (text, textLength))
             return;
     }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "processor/LadderEngine.h"
+#include "processor/LadderChain.h"
 #include "processor/TessalineParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 
-/** The effect as hosts and the standalone wrapper see it: parameters, bus layout, per-block
-    parameter snapshot, the optional 2x oversampled path and the host state blob. */
+/** The effect as hosts and the standalone wrapper see it: parameters, bus layout, the host state
+    blob, and per block a snapshot of the parameters for the DSP (LadderChain). */
 class TessalineAudioProcessor final : public juce::AudioProcessor
 {
 public:
@@ -54,18 +54,16 @@ public:
     // state is then built from.
     TessalineParameters parameters;
     juce::AudioProcessorValueTreeState apvts;
-    LadderEngine engine;
 
 private:
+    friend struct DspProbe;
+
     explicit TessalineAudioProcessor (TessalineParameters::Layout layout);
 
-    void applyParameterSnapshot();
     std::unique_ptr<juce::XmlElement> legalState (const juce::XmlElement& loaded) const;
     void storeLegalValuesInState();
-    void processInPreparedChunks (juce::dsp::AudioBlock<float> block);
-    void processChunk (juce::dsp::AudioBlock<float> chunk);
 
-    int preparedBlockSize = 0;
+    LadderChain chain;
     std::atomic<double> preparedRate { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessalineAudioProcessor)

@@ -239,12 +239,16 @@ namespace VectorMath
         Double2 sine, triangle;
     };
 
-    /** sin(p) to a few units in the last place for |p| up to a few thousand, and the triangle
-        wave (2 / pi) asin(sin(p)) in [-1, 1], which the reduction gives exactly: with p = k pi/2 + r,
-        |r| <= pi/4, asin(sin(p)) is r, pi/2 - |r|, -r or |r| - pi/2 by the quadrant k mod 4. */
-    [[gnu::always_inline]] inline SineAndTriangle sine (Double2 p) noexcept
+    /** p = k pi/2 + r with |r| <= pi/4: r, sin r, cos r and the quadrant k. */
+    struct Reduced
     {
-        const Int2 signBit = { INT64_MIN, INT64_MIN };
+        Double2 r, sinR, cosR;
+        Int2 quadrant;
+    };
+
+    /** The reduction sine and sineAndCosine share, exact for |p| up to a few thousand. */
+    [[gnu::always_inline]] inline Reduced reduce (Double2 p) noexcept
+    {
         constexpr double magicValue = 0x1.8p52;
         const Double2 magic = broadcast (magicValue);
         std::int64_t magicBits;
@@ -254,7 +258,6 @@ namespace VectorMath
         constexpr double halfPi1 = 1.57079632673412561417e+00;
         constexpr double halfPi2 = 6.07710050630396597660e-11;
         constexpr double halfPi3 = 2.02226624879595063154e-21;
-        constexpr double halfPi = 1.57079632679489661923;
         constexpr double twoOverPi = 0.63661977236758134308;
 
         const auto shifted = p * twoOverPi + magic;
@@ -275,6 +278,19 @@ namespace VectorMath
                            + r8 * (oddTerms (1.0 / 479001600.0, -1.0 / 87178291200.0) + r4 * oddTerms (1.0 / 20922789888000.0, 0.0));
         const auto cosR = 1.0 - 0.5 * r2 + r4 * cosTail;
 
+        return { r, sinR, cosR, quadrant };
+    }
+
+    /** sin(p) to a few units in the last place for |p| up to a few thousand, and the triangle
+        wave (2 / pi) asin(sin(p)) in [-1, 1], which the reduction gives exactly: with p = k pi/2 + r,
+        |r| <= pi/4, asin(sin(p)) is r, pi/2 - |r|, -r or |r| - pi/2 by the quadrant k mod 4. */
+    [[gnu::always_inline]] inline SineAndTriangle sine (Double2 p) noexcept
+    {
+        const Int2 signBit = { INT64_MIN, INT64_MIN };
+        constexpr double halfPi = 1.57079632679489661923;
+        constexpr double twoOverPi = 0.63661977236758134308;
+        const auto [r, sinR, cosR, quadrant] = reduce (p);
+
         const auto swapped = (quadrant & 1) != 0;
         const auto negated = (Int2) ((quadrant & 2) << 62) & signBit;
         const auto magnitudeOfR = (Double2) ((Int2) r & ~signBit);
@@ -284,5 +300,23 @@ namespace VectorMath
 
         return { (Double2) ((Int2) sineValue ^ negated),
                  (Double2) ((Int2) (triangleRadians * twoOverPi) ^ negated) };
+    }
+
+    struct SineAndCosine
+    {
+        Double2 sine, cosine;
+    };
+
+    /** sin(p) and cos(p) of one reduction, each to a few units in the last place. */
+    [[gnu::always_inline]] inline SineAndCosine sineAndCosine (Double2 p) noexcept
+    {
+        const Int2 signBit = { INT64_MIN, INT64_MIN };
+        const auto [r, sinR, cosR, quadrant] = reduce (p);
+        const auto swapped = (quadrant & 1) != 0;
+        const auto sineNegated = (Int2) ((quadrant & 2) << 62) & signBit;
+        const auto cosineNegated = (Int2) (((quadrant + 1) & 2) << 62) & signBit;
+
+        return { (Double2) ((Int2) (swapped ? cosR : sinR) ^ sineNegated),
+                 (Double2) ((Int2) (swapped ? sinR : cosR) ^ cosineNegated) };
     }
 }

@@ -7,7 +7,8 @@
 #
 # Long campaigns (README, "Sanitizers, fuzzing and the validation battery"):
 #   TESSALINE_FUZZ_SECONDS=900   seconds per fuzzer
-#   TESSALINE_FUZZ_ONLY="A B"    only these fuzzers, in this order (all four by default)
+#   TESSALINE_FUZZ_ONLY="A B"    only these fuzzers, in this order (by default every fuzzer
+#                                fuzz/CMakeLists.txt declares, as CTest lists them)
 #   TESSALINE_FUZZ_GROW=1        after a run without a finding, merge (-merge=1) what it found
 #                                into fuzz/corpus/<fuzzer>/: only inputs that reach code the
 #                                folder does not go in (edges, not hit counts, so that it stays at
@@ -17,7 +18,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TESSALINE_ASAN_BUILD_DIR:-$root/build-asan}"
 seconds="${TESSALINE_FUZZ_SECONDS:-45}"
-fuzzers="${TESSALINE_FUZZ_ONLY:-StateBlobFuzzer PresetFileFuzzer ClapStateFuzzer ClapTextToValueFuzzer}"
 grow="${TESSALINE_FUZZ_GROW:-0}"
 
 # 0 runs every seed and kept finding once, without fuzzing (libFuzzer would read 0 as no limit).
@@ -27,6 +27,9 @@ if [ "$seconds" = 0 ]; then
 fi
 
 cmake --build "$build" --parallel "$(nproc)" --target TessalineFuzzers
+# Each fuzzer has one regression test, fuzz.<fuzzer>.regressions.
+fuzzers="${TESSALINE_FUZZ_ONLY:-$(cd "$build" && ctest -N -L fuzz | sed -n 's/^ *Test *#[0-9]*: fuzz\.\(.*\)\.regressions$/\1/p')}"
+[ -n "$fuzzers" ] || { echo "no fuzzers in $build (configured with -DTESSALINE_FUZZ=ON?)" >&2; exit 1; }
 source "$root/scripts/sanitizer-options.sh"
 mkdir -p "$build/fuzz-findings"
 status=0

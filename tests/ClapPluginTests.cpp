@@ -2,6 +2,7 @@
 
 #include "processor/ParameterSpecs.h"
 #include "processor/TessalineAudioProcessor.h"
+#include "tests/PinnedParameters.h"
 #include "tests/clap/ClapTestHooks.h"
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHost.h"
@@ -24,27 +25,8 @@ namespace
 {
     const char* const tessalineId = "com.quillfen.tessaline";
 
-    // Ids hosts store in projects: derived from the identifiers as JUCE's VST3 wrapper derives its
-    // parameter ids (juce::String::hashCode with the top bit cleared), so automation reads the
-    // same in both formats. Pinned here so that they can never change unnoticed; the VST3 build's
-    // ids are checked against the same table in tests/hosts/.
-    struct ExpectedParameter
-    {
-        const char* identifier;
-        clap_id id;
-        const char* name;
-        double defaultValue;
-    };
-
-    const ExpectedParameter expectedParameters[] = {
-        { ParameterSpecs::cutoff.id,       798419949u, "Cutoff",       1.0 },
-        { ParameterSpecs::resonance.id,     157452366u, "Resonance",    0.0 },
-        { ParameterSpecs::drive.id,          95852938u, "Drive",        0.0 },
-        { ParameterSpecs::makeupGain.id,   1226400808u, "Makeup Gain",  0.0 },
-        { ParameterSpecs::mode.id,            3357091u, "Filter Mode",  0.0 },
-        { ParameterSpecs::slope.id,         109532587u, "Filter Slope", 1.0 },
-        { ParameterSpecs::oversampling.id, 1420097723u, "Oversampling", 1.0 },
-    };
+    // The ids hosts store in projects, pinned (the VST3 build's are checked against the same table).
+    constexpr const auto& expectedParameters = PinnedParameters::all;
 
     clap_id idOf (const char* identifier)
     {

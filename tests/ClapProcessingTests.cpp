@@ -6,6 +6,7 @@
 #include "tests/ProcessorTestTools.h"
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHost.h"
+#include "tests/clap/ClapTestInstance.h"
 #include "tests/clap/ClapTestLibrary.h"
 #include "tests/clap/ClapTestOutputStream.h"
 
@@ -27,24 +28,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int maxBlockSize = 256;
 
-    struct Block
-    {
-        int numFrames;
-        std::map<const char*, double> changes; // identifier -> normalised value
-    };
-
-    // Events in the first block, a choice of mode, slope and oversampling later on, and one
-    // block longer than the host announced.
-    const std::vector<Block> blocks {
-        { 256, { { ParameterSpecs::cutoff.id, 0.35 }, { ParameterSpecs::resonance.id, 0.8 }, { ParameterSpecs::drive.id, 0.3 } } },
-        { 256, {} },
-        { 100, { { ParameterSpecs::mode.id, 0.5 }, { ParameterSpecs::makeupGain.id, 0.5 } } },
-        { 256, { { ParameterSpecs::oversampling.id, 0.0 } } },
-        { 17,  { { ParameterSpecs::slope.id, 0.5 }, { ParameterSpecs::cutoff.id, 0.6 } } },
-        { 600, { { ParameterSpecs::mode.id, 1.0 } } },
-        { 256, {} },
-    };
-
     std::vector<float> testSignal (int numFrames, int channel)
     {
         std::vector<float> signal ((size_t) numFrames);
@@ -56,185 +39,24 @@ namespace
         return signal;
     }
 
-    int totalFrames()
-    {
-        int total = 0;
-
-        for (auto& block : blocks)
-            total += block.numFrames;
-
-        return total;
-    }
-
-    std::vector<std::vector<float>> processDirectly()
-    {
-        TessalineAudioProcessor processor;
-        ProcessorTestTools::prepare (processor, sampleRate, maxBlockSize);
-
-        std::vector<std::vector<float>> audio { testSignal (totalFrames(), 0), testSignal (totalFrames(), 1) };
-        juce::MidiBuffer midi;
-        int offset = 0;
-
-        for (auto& block : blocks)
-        {
-            for (auto [identifier, value] : block.changes)
-                processor.apvts.getParameter (identifier)->setValueNotifyingHost ((float) value);
-
-            // A block beyond the announced size reaches the processor in announced-size pieces.
-            for (int start = 0; start < block.numFrames; start += maxBlockSize)
-            {
-                float* channels[] = { audio[0].data() + offset + start, audio[1].data() + offset + start };
-                juce::AudioBuffer<float> buffer (channels, 2, std::min (maxBlockSize, block.numFrames - start));
-                processor.processBlock (buffer, midi);
-            }
-
-            offset += block.numFrames;
-        }
-
-        return audio;
-    }
-
-    clap_id idOf (const clap_plugin_params_t& params, const clap_plugin_t* plugin, const char* name)
-    {
-        for (uint32_t i = 0; i < params.count (plugin); ++i)
-        {
-            clap_param_info_t info {};
-            params.get_info (plugin, i, &info);
-
-            if (juce::String (info.name) == juce::String (name))
-                return info.id;
-        }
-
-        return CLAP_INVALID_ID;
-    }
-
-    // How the host lays out its buffers: one set for input and output, two sets, or outputs
-    // that start a few samples into the inputs' memory.
-    enum class Buffers { inPlace, separate, overlapping };
-
-    std::vector<std::vector<float>> processThroughThePlugin (Buffers buffers)
-    {
-        ClapTestLibrary library { TESSALINE_CLAP_PATH };
-        ClapTestHost host { library };
-        EXPECT_TRUE (host.createPlugin());
-        auto* plugin = host.plugin();
-        const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-
-        TessalineAudioProcessor namesSource;
-        std::map<const char*, clap_id> ids;
-
-        for (auto* identifier : { ParameterSpecs::cutoff.id, ParameterSpecs::resonance.id, ParameterSpecs::drive.id, ParameterSpecs::makeupGain.id,
-                                  ParameterSpecs::mode.id, ParameterSpecs::slope.id, ParameterSpecs::oversampling.id })
-            ids[identifier] = idOf (params, plugin, namesSource.apvts.getParameter (identifier)->getName (100).toRawUTF8());
-
-        EXPECT_TRUE (plugin->activate (plugin, sampleRate, 1, maxBlockSize));
-        host.runOnAudioThread ([&] { EXPECT_TRUE (plugin->start_processing (plugin)); });
-
-        std::vector<std::vector<float>> input { testSignal (totalFrames(), 0), testSignal (totalFrames(), 1) };
-        std::vector<std::vector<float>> output (2, std::vector<float> ((size_t) totalFrames(), 99.0f));
-        auto& target = buffers == Buffers::inPlace ? input : output;
-        constexpr size_t overlap = 3;
-        std::vector<std::vector<float>> shared (2);
-        int offset = 0;
-
-        for (auto& block : blocks)
-        {
-            ClapTestEventList events;
-
-            for (auto [identifier, value] : block.changes)
-                events.addValue (ids[identifier], value, 0);
-
-            float* inChannels[] = { input[0].data() + offset, input[1].data() + offset };
-            float* outChannels[] = { target[0].data() + offset, target[1].data() + offset };
-
-            if (buffers == Buffers::overlapping)
-            {
-                for (size_t channel = 0; channel < 2; ++channel)
-                {
-                    shared[channel].assign (inChannels[channel], inChannels[channel] + block.numFrames);
-                    shared[channel].resize ((size_t) block.numFrames + overlap);
-                    inChannels[channel] = shared[channel].data();
-                    outChannels[channel] = shared[channel].data() + overlap;
-                }
-            }
-            clap_audio_buffer_t in { inChannels, nullptr, 2, 0, 0 };
-            clap_audio_buffer_t out { outChannels, nullptr, 2, 0, 0 };
-
-            auto context = ClapTestHost::processContext (in, out, (uint32_t) block.numFrames, events.input(), events.output(),
-                                                         (int64_t) offset);
-
-            host.runOnAudioThread ([&] { EXPECT_EQ (plugin->process (plugin, &context), CLAP_PROCESS_CONTINUE); });
-            EXPECT_TRUE (events.pushed.empty()); // host automation is not echoed
-
-            if (buffers == Buffers::overlapping)
-                for (size_t channel = 0; channel < 2; ++channel)
-                    std::copy_n (outChannels[channel], block.numFrames, target[channel].data() + offset);
-            offset += block.numFrames;
-        }
-
-        host.runOnAudioThread ([&] { plugin->stop_processing (plugin); });
-        plugin->deactivate (plugin);
-        EXPECT_TRUE (host.takeLog().empty());
-        return target;
-    }
-}
-
-TEST (ClapPluginProcessing, GivesTheProcessorsAudioInPlaceWithSeparateAndWithOverlappingBuffers)
-{
-    const auto expected = processDirectly();
-
-    for (auto buffers : { Buffers::inPlace, Buffers::separate, Buffers::overlapping })
-    {
-        const auto actual = processThroughThePlugin (buffers);
-
-        for (size_t channel = 0; channel < 2; ++channel)
-        {
-            ASSERT_EQ (actual[channel].size(), expected[channel].size());
-            size_t mismatches = 0;
-
-            for (size_t i = 0; i < expected[channel].size(); ++i)
-                if (actual[channel][i] != expected[channel][i])
-                    ++mismatches;
-
-            EXPECT_EQ (mismatches, 0u) << "buffers " << (int) buffers << ", channel " << channel;
-        }
-    }
-}
-
-//==============================================================================
-namespace
-{
-    struct TimedValue
-    {
-        const char* identifier;
-        double value;
-        uint32_t frame;
-    };
+    using Changes = std::vector<std::pair<const char*, double>>; // identifier, normalised value
 
     // Where the processor must see new values: before rendering from `frame` on.
     struct Step
     {
         int frame;
-        std::vector<std::pair<const char*, double>> changes;
+        Changes changes;
     };
 
-    struct SampleAccurateCase
-    {
-        const char* name;
-        std::vector<TimedValue> events; // in the host's order, in the first of two blocks
-        std::vector<Step> steps;
-    };
-
-    constexpr int eventBlockFrames = 256, quietBlockFrames = 64;
-
-    // The processor driven directly: one call for each span between steps and block ends.
-    std::vector<std::vector<float>> processInSteps (const std::vector<Step>& steps)
+    /** The processor driven directly over `totalFrames` of the test signal: the changes of each
+        step before rendering from its frame, and one processBlock call for each span between
+        the steps' frames and the given ends. */
+    std::vector<std::vector<float>> processDirectly (const std::vector<Step>& steps, std::set<int> ends, int totalFrames)
     {
         TessalineAudioProcessor processor;
         ProcessorTestTools::prepare (processor, sampleRate, maxBlockSize);
-        const auto total = eventBlockFrames + quietBlockFrames;
-        std::vector<std::vector<float>> audio { testSignal (total, 0), testSignal (total, 1) };
-        std::set<int> ends { eventBlockFrames, total };
+        std::vector<std::vector<float>> audio { testSignal (totalFrames, 0), testSignal (totalFrames, 1) };
+        ends.insert (totalFrames);
 
         for (auto& step : steps)
             ends.insert (step.frame);
@@ -262,51 +84,113 @@ namespace
         return audio;
     }
 
-    // The plug-in in place, the events in the first block, none in the second.
-    std::vector<std::vector<float>> processThroughThePlugin (const std::vector<TimedValue>& timedValues)
+    struct TimedValue
+    {
+        const char* identifier;
+        double value;
+        uint32_t frame;
+    };
+
+    // A block as the host sends it: its length and the values it carries.
+    struct HostBlock
+    {
+        int numFrames;
+        std::vector<TimedValue> values;
+    };
+
+    int totalFramesOf (const std::vector<HostBlock>& blocks)
+    {
+        int total = 0;
+
+        for (auto& block : blocks)
+            total += block.numFrames;
+
+        return total;
+    }
+
+    /** The id the plug-in gives one of the processor's parameters, found by the processor's name for it. */
+    clap_id idFor (const ClapTestInstance& instance, const TessalineAudioProcessor& namesSource, const char* identifier)
+    {
+        return instance.idOf (namesSource.apvts.getParameter (identifier)->getName (100).toStdString());
+    }
+
+    // How the host lays out its buffers: one set for input and output, two sets, or outputs
+    // that start a few samples into the inputs' memory.
+    enum class Buffers { inPlace, separate, overlapping };
+
+    // Whether each value comes inside a gesture of its own, as from a host's automation lane
+    // being dragged.
+    enum class Gestures { none, aroundEachValue };
+
+    /** The test signal through the plug-in in the host's blocks, with their values. */
+    std::vector<std::vector<float>> processThroughThePlugin (const std::vector<HostBlock>& blocks, Buffers buffers,
+                                                            Gestures gestures)
     {
         ClapTestLibrary library { TESSALINE_CLAP_PATH };
-        ClapTestHost host { library };
-        EXPECT_TRUE (host.createPlugin());
-        auto* plugin = host.plugin();
-        const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-        TessalineAudioProcessor namesSource;
-        ClapTestEventList events, none;
+        ClapTestInstance instance { library };
+        EXPECT_TRUE (instance.created);
+        auto* plugin = instance.plugin;
+        const TessalineAudioProcessor namesSource;
 
-        for (auto& timed : timedValues)
-        {
-            const auto id = idOf (params, plugin, namesSource.apvts.getParameter (timed.identifier)->getName (100).toRawUTF8());
-            events.addGesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, id);
-            events.addValue (id, timed.value, timed.frame);
-            events.addGesture (CLAP_EVENT_PARAM_GESTURE_END, id);
-        }
-
-        const auto total = eventBlockFrames + quietBlockFrames;
-        std::vector<std::vector<float>> audio { testSignal (total, 0), testSignal (total, 1) };
         EXPECT_TRUE (plugin->activate (plugin, sampleRate, 1, maxBlockSize));
+        EXPECT_TRUE (instance.startProcessing());
 
-        host.runOnAudioThread ([&]
+        const auto total = totalFramesOf (blocks);
+        std::vector<std::vector<float>> input { testSignal (total, 0), testSignal (total, 1) };
+        std::vector<std::vector<float>> output (2, std::vector<float> ((size_t) total, 99.0f));
+        auto& target = buffers == Buffers::inPlace ? input : output;
+        constexpr size_t overlap = 3;
+        std::vector<std::vector<float>> shared (2);
+        int offset = 0;
+
+        for (auto& block : blocks)
         {
-            EXPECT_TRUE (plugin->start_processing (plugin));
-            int offset = 0;
+            ClapTestEventList events;
 
-            for (auto [numFrames, list] : { std::pair { eventBlockFrames, &events }, std::pair { quietBlockFrames, &none } })
+            for (auto& timed : block.values)
             {
-                float* channels[] = { audio[0].data() + offset, audio[1].data() + offset };
-                clap_audio_buffer_t in { channels, nullptr, 2, 0, 0 };
-                clap_audio_buffer_t out { channels, nullptr, 2, 0, 0 };
-                auto context = ClapTestHost::processContext (in, out, (uint32_t) numFrames, list->input(), list->output(), offset);
-                EXPECT_EQ (plugin->process (plugin, &context), CLAP_PROCESS_CONTINUE);
-                offset += numFrames;
+                const auto id = idFor (instance, namesSource, timed.identifier);
+
+                if (gestures == Gestures::aroundEachValue)
+                    events.addGesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, id);
+
+                events.addValue (id, timed.value, timed.frame);
+
+                if (gestures == Gestures::aroundEachValue)
+                    events.addGesture (CLAP_EVENT_PARAM_GESTURE_END, id);
             }
 
-            plugin->stop_processing (plugin);
-        });
+            float* inChannels[] = { input[0].data() + offset, input[1].data() + offset };
+            float* outChannels[] = { target[0].data() + offset, target[1].data() + offset };
 
+            if (buffers == Buffers::overlapping)
+            {
+                for (size_t channel = 0; channel < 2; ++channel)
+                {
+                    shared[channel].assign (inChannels[channel], inChannels[channel] + block.numFrames);
+                    shared[channel].resize ((size_t) block.numFrames + overlap);
+                    inChannels[channel] = shared[channel].data();
+                    outChannels[channel] = shared[channel].data() + overlap;
+                }
+            }
+
+            clap_audio_buffer_t in { inChannels, nullptr, 2, 0, 0 };
+            clap_audio_buffer_t out { outChannels, nullptr, 2, 0, 0 };
+
+            EXPECT_EQ (instance.process (in, out, (uint32_t) block.numFrames, events), CLAP_PROCESS_CONTINUE);
+            EXPECT_TRUE (events.pushed.empty()); // host automation is not echoed
+
+            if (buffers == Buffers::overlapping)
+                for (size_t channel = 0; channel < 2; ++channel)
+                    std::copy_n (outChannels[channel], block.numFrames, target[channel].data() + offset);
+
+            offset += block.numFrames;
+        }
+
+        instance.stopProcessing();
         plugin->deactivate (plugin);
-        EXPECT_TRUE (host.takeLog().empty());
-        EXPECT_TRUE (events.pushed.empty());
-        return audio;
+        EXPECT_TRUE (instance.host.takeLog().empty());
+        return target;
     }
 
     size_t countMismatches (const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
@@ -319,6 +203,90 @@ namespace
                     ++mismatches;
 
         return mismatches;
+    }
+}
+
+TEST (ClapPluginProcessing, GivesTheProcessorsAudioInPlaceWithSeparateAndWithOverlappingBuffers)
+{
+    // Values at the start of a block (identifier -> normalised value): in the first, a choice
+    // of mode, slope and oversampling later on, and one block longer than the host announced.
+    const std::vector<std::pair<int, std::map<const char*, double>>> blocks {
+        { 256, { { ParameterSpecs::cutoff.id, 0.35 }, { ParameterSpecs::resonance.id, 0.8 }, { ParameterSpecs::drive.id, 0.3 } } },
+        { 256, {} },
+        { 100, { { ParameterSpecs::mode.id, 0.5 }, { ParameterSpecs::makeupGain.id, 0.5 } } },
+        { 256, { { ParameterSpecs::oversampling.id, 0.0 } } },
+        { 17,  { { ParameterSpecs::slope.id, 0.5 }, { ParameterSpecs::cutoff.id, 0.6 } } },
+        { 600, { { ParameterSpecs::mode.id, 1.0 } } },
+        { 256, {} },
+    };
+
+    // The processor sees each block's values before it, and a block beyond the announced size
+    // in announced-size pieces.
+    std::vector<HostBlock> hostBlocks;
+    std::vector<Step> steps;
+    std::set<int> ends;
+    int offset = 0;
+
+    for (auto& [numFrames, changes] : blocks)
+    {
+        hostBlocks.push_back ({ numFrames, {} });
+        steps.push_back ({ offset, {} });
+
+        for (auto [identifier, value] : changes)
+        {
+            hostBlocks.back().values.push_back ({ identifier, value, 0 });
+            steps.back().changes.emplace_back (identifier, value);
+        }
+
+        for (int start = 0; start < numFrames; start += maxBlockSize)
+            ends.insert (offset + std::min (start + maxBlockSize, numFrames));
+
+        offset += numFrames;
+    }
+
+    const auto expected = processDirectly (steps, ends, offset);
+
+    for (auto buffers : { Buffers::inPlace, Buffers::separate, Buffers::overlapping })
+    {
+        const auto actual = processThroughThePlugin (hostBlocks, buffers, Gestures::none);
+
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            ASSERT_EQ (actual[channel].size(), expected[channel].size());
+            size_t mismatches = 0;
+
+            for (size_t i = 0; i < expected[channel].size(); ++i)
+                if (actual[channel][i] != expected[channel][i])
+                    ++mismatches;
+
+            EXPECT_EQ (mismatches, 0u) << "buffers " << (int) buffers << ", channel " << channel;
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+    struct SampleAccurateCase
+    {
+        const char* name;
+        std::vector<TimedValue> events; // in the host's order, in the first of two blocks
+        std::vector<Step> steps;
+    };
+
+    constexpr int eventBlockFrames = 256, quietBlockFrames = 64;
+
+    // The processor driven directly: one call for each span between steps and block ends.
+    std::vector<std::vector<float>> processInSteps (const std::vector<Step>& steps)
+    {
+        return processDirectly (steps, { eventBlockFrames }, eventBlockFrames + quietBlockFrames);
+    }
+
+    // The plug-in in place, the events in the first block, none in the second.
+    std::vector<std::vector<float>> processThroughThePlugin (const std::vector<TimedValue>& timedValues)
+    {
+        return processThroughThePlugin ({ { eventBlockFrames, timedValues }, { quietBlockFrames, {} } },
+                                        Buffers::inPlace, Gestures::aroundEachValue);
     }
 }
 
@@ -372,11 +340,10 @@ TEST (ClapPluginProcessing, ValuesSetOnTheAudioThreadReachTheSavedStateAndAreNot
     // The audio thread sets values without telling listeners; the value tree the state is
     // written from must hear of them all the same.
     ClapTestLibrary library { TESSALINE_CLAP_PATH };
-    ClapTestHost host { library };
-    ASSERT_TRUE (host.createPlugin());
-    auto* plugin = host.plugin();
-    const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-    const auto& state = *host.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
+    ClapTestInstance instance { library };
+    ASSERT_TRUE (instance.created);
+    auto& host = instance.host;
+    auto* plugin = instance.plugin;
 
     TessalineAudioProcessor reference;
     const std::pair<const char*, double> values[] = { { ParameterSpecs::cutoff.id, 0.3 }, { ParameterSpecs::mode.id, 1.0 },
@@ -388,7 +355,7 @@ TEST (ClapPluginProcessing, ValuesSetOnTheAudioThreadReachTheSavedStateAndAreNot
     {
         auto* parameter = reference.apvts.getParameter (identifier);
         parameter->setValueNotifyingHost ((float) value);
-        events.addValue (idOf (params, plugin, parameter->getName (100).toRawUTF8()), value, frame);
+        events.addValue (idFor (instance, reference, identifier), value, frame);
         frame += 40;
     }
 
@@ -413,7 +380,7 @@ TEST (ClapPluginProcessing, ValuesSetOnTheAudioThreadReachTheSavedStateAndAreNot
     for (int pass = 0; pass < 2; ++pass)
     {
         ClapTestOutputStream stream;
-        ASSERT_TRUE (state.save (plugin, stream.get()));
+        ASSERT_TRUE (instance.state->save (plugin, stream.get()));
         EXPECT_EQ (juce::MemoryBlock (stream.bytes.data(), stream.bytes.size()), expected) << "pass " << pass;
         host.runTimers();
     }
@@ -447,12 +414,13 @@ namespace
         reference.processBlock (expectedBuffer, midi);
 
         ClapTestLibrary library { TESSALINE_CLAP_PATH };
-        ClapTestHost host { library };
+        ClapTestInstance instance { library };
 
-        if (! host.createPlugin())
+        if (! instance.created)
             return false;
 
-        auto* plugin = host.plugin();
+        auto& host = instance.host;
+        auto* plugin = instance.plugin;
 
         if (! plugin->activate (plugin, sampleRate, 1, 0x7fffffffu))
             return false;

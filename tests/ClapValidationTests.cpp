@@ -8,9 +8,8 @@
 
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHost.h"
-#include "tests/clap/ClapTestInputStream.h"
+#include "tests/clap/ClapTestInstance.h"
 #include "tests/clap/ClapTestLibrary.h"
-#include "tests/clap/ClapTestOutputStream.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,111 +23,6 @@
 namespace
 {
     constexpr uint32_t announcedBlockSize = 512;
-
-    /** One instance of the plug-in in the test host, with the host's buffers for two channels. */
-    struct Instance
-    {
-        explicit Instance (const ClapTestLibrary& library) : host (library)
-        {
-            created = host.createPlugin();
-
-            if (created)
-            {
-                plugin = host.plugin();
-                params = host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-                state = host.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
-
-                for (uint32_t index = 0; index < params->count (plugin); ++index)
-                {
-                    clap_param_info_t info {};
-                    params->get_info (plugin, index, &info);
-                    infos.push_back (info);
-                }
-            }
-        }
-
-        /** Processes the block on the audio thread; the output is `out`, or `in` in place. */
-        clap_process_status process (std::vector<float>& inLeft, std::vector<float>& inRight,
-                                     std::vector<float>& outLeft, std::vector<float>& outRight,
-                                     bool inPlace, const ClapTestEventList& events)
-        {
-            float* inChannels[] = { inLeft.data(), inRight.data() };
-            float* outChannels[] = { outLeft.data(), outRight.data() };
-            clap_audio_buffer_t in { inChannels, nullptr, 2, 0, 0 };
-            clap_audio_buffer_t out { inPlace ? inChannels : outChannels, nullptr, 2, 0, 0 };
-            auto context = ClapTestHost::processContext (in, out, (uint32_t) inLeft.size(), events.input(), events.output(), steadyTime);
-            steadyTime += (int64_t) inLeft.size();
-            clap_process_status status = CLAP_PROCESS_ERROR;
-            host.runOnAudioThread ([&] { status = plugin->process (plugin, &context); });
-            return status;
-        }
-
-        bool startProcessing()
-        {
-            bool started = false;
-            host.runOnAudioThread ([&] { started = plugin->start_processing (plugin); });
-            return started;
-        }
-
-        void stopProcessing()    { host.runOnAudioThread ([&] { plugin->stop_processing (plugin); }); }
-
-        std::vector<uint8_t> save() const
-        {
-            ClapTestOutputStream stream;
-            return state->save (plugin, stream.get()) ? stream.bytes : std::vector<uint8_t> {};
-        }
-
-        bool load (const std::vector<uint8_t>& bytes, size_t maxPerRead = 4096) const
-        {
-            ClapTestInputStream stream (bytes, maxPerRead);
-            return state->load (plugin, stream.get());
-        }
-
-        std::vector<double> values() const
-        {
-            std::vector<double> result;
-
-            for (auto& info : infos)
-            {
-                double value = std::numeric_limits<double>::quiet_NaN();
-                params->get_value (plugin, info.id, &value);
-                result.push_back (value);
-            }
-
-            return result;
-        }
-
-        bool valuesInRange() const
-        {
-            const auto current = values();
-
-            for (size_t i = 0; i < infos.size(); ++i)
-                if (! (current[i] >= infos[i].min_value && current[i] <= infos[i].max_value))
-                    return false;
-
-            return true;
-        }
-
-        /** What the plug-in logged that was not about the host's own misbehaviour. */
-        std::vector<std::string> ownComplaints()
-        {
-            std::vector<std::string> complaints;
-
-            for (auto& entry : host.takeLog())
-                if (entry.severity != CLAP_LOG_HOST_MISBEHAVING)
-                    complaints.push_back (entry.message);
-
-            return complaints;
-        }
-
-        ClapTestHost host;
-        bool created = false;
-        const clap_plugin_t* plugin = nullptr;
-        const clap_plugin_params_t* params = nullptr;
-        const clap_plugin_state_t* state = nullptr;
-        std::vector<clap_param_info_t> infos;
-        int64_t steadyTime = 0;
-    };
 
     /** Noise under a low sine: something every filter setting lets some of through. */
     void fillMusic (std::vector<float>& channel, juce::Random& random, double& phase, double increment)
@@ -198,7 +92,7 @@ TEST_F (ClapValidation, EverySampleRateBlockSizeAndParameterChangeGivesTheSameFi
 
         for (const bool inPlace : { false, true })
         {
-            Instance instance (library);
+            ClapTestInstance instance (library);
             ASSERT_TRUE (instance.created);
             ASSERT_TRUE (instance.plugin->activate (instance.plugin, sampleRate, 1, announcedBlockSize)) << sampleRate;
             ASSERT_TRUE (instance.startProcessing());
@@ -282,7 +176,7 @@ TEST_F (ClapValidation, NonFiniteAndDenormalInputNeverSpoilsTheFiniteInputAfterI
     {
         for (const double oversampling : { 0.0, 1.0 })
         {
-            Instance instance (library);
+            ClapTestInstance instance (library);
             ASSERT_TRUE (instance.created);
 
             // A ringing setting, where a filter's state lives longest.
@@ -340,7 +234,7 @@ TEST_F (ClapValidation, StateSavedLoadedIntoAFreshInstanceAndSavedAgainIsTheSame
 
     for (int round = 0; round < 40; ++round)
     {
-        Instance original (library);
+        ClapTestInstance original (library);
         ASSERT_TRUE (original.created);
         ClapTestEventList changes;
 
@@ -352,7 +246,7 @@ TEST_F (ClapValidation, StateSavedLoadedIntoAFreshInstanceAndSavedAgainIsTheSame
         const auto saved = original.save();
         ASSERT_FALSE (saved.empty());
 
-        Instance fresh (library);
+        ClapTestInstance fresh (library);
         ASSERT_TRUE (fresh.created);
         ASSERT_TRUE (fresh.load (saved, 1 + (size_t) random.nextInt (600)));
         EXPECT_EQ (fresh.values(), original.values()) << "round " << round;
@@ -362,7 +256,7 @@ TEST_F (ClapValidation, StateSavedLoadedIntoAFreshInstanceAndSavedAgainIsTheSame
 
 TEST_F (ClapValidation, DamagedStateStreamsNeverCrashAndLeaveAUsableInstance)
 {
-    Instance source (library);
+    ClapTestInstance source (library);
     ASSERT_TRUE (source.created);
     ClapTestEventList changes;
     changes.addValue (source.infos[0].id, 0.3);
@@ -371,7 +265,7 @@ TEST_F (ClapValidation, DamagedStateStreamsNeverCrashAndLeaveAUsableInstance)
     const auto good = source.save();
     ASSERT_GT (good.size(), 16u);
 
-    Instance target (library);
+    ClapTestInstance target (library);
     ASSERT_TRUE (target.created);
     juce::Random random (9);
     std::vector<std::vector<uint8_t>> damaged;
@@ -432,7 +326,7 @@ TEST_F (ClapValidation, InstancesMadeActivatedAndDestroyedAgainAndAgain)
     for (int round = 0; round < 30; ++round)
     {
         // Two at once, as a host loading a project does, each at a rate of its own.
-        Instance first (library), second (library);
+        ClapTestInstance first (library), second (library);
         ASSERT_TRUE (first.created && second.created) << "round " << round;
 
         for (auto* instance : { &first, &second })
@@ -507,7 +401,7 @@ TEST_F (ClapValidation, CallsInOddOrdersAreSurvivedAndOnlyTheHostIsBlamed)
 
     for (const auto& order : orders)
     {
-        Instance instance (library);
+        ClapTestInstance instance (library);
         ASSERT_TRUE (instance.created) << order.what;
         size_t nonFinite = 0;
 

@@ -1,4 +1,4 @@
-#include "processor/DecimalText.h"
+#include "outside/DecimalText.h"
 
 #include <gtest/gtest.h>
 

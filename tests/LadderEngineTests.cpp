@@ -1,4 +1,6 @@
 #include "processor/LadderEngine.h"
+#include "tests/DspProbe.h"
+#include "tests/EngineHarness.h"
 #include "processor/LadderResponse.h"
 #include "tests/ImpulseResponse.h"
 #include "tests/ProcessorTestTools.h"
@@ -14,47 +16,7 @@ namespace
 {
     constexpr double rate = 48000.0;
 
-    struct Settings
-    {
-        float cutoff = 1000.0f, resonance = 0.0f, drive = 1.0f, makeupDb = 0.0f;
-        int mode = 0, slope = 2;
-    };
-
-    /** A prepared engine fed mono signals in blocks, the way the processor drives it. */
-    struct EngineHarness
-    {
-        explicit EngineHarness (const Settings& settings, int channels = 1, int blockSize = 512)
-            : maxBlock (blockSize)
-        {
-            apply (settings);
-            engine.prepare (rate, blockSize, channels);
-        }
-
-        void apply (const Settings& s)
-        {
-            engine.cutoffHz = s.cutoff;
-            engine.resonanceAmount = s.resonance;
-            engine.driveGain = s.drive;
-            engine.makeupGainDb = s.makeupDb;
-            engine.modeIndex = s.mode;
-            engine.slopeIndex = s.slope;
-        }
-
-        std::vector<float> run (std::vector<float> samples)
-        {
-            for (size_t start = 0; start < samples.size(); start += (size_t) maxBlock)
-            {
-                float* channels[] = { samples.data() + start };
-                const auto length = std::min ((size_t) maxBlock, samples.size() - start);
-                engine.process (juce::dsp::AudioBlock<float> (channels, 1, length), rate);
-            }
-
-            return samples;
-        }
-
-        LadderEngine engine;
-        int maxBlock;
-    };
+    using Settings = FilterSettings;
 
     double measuredGainDb (const Settings& settings, double frequency, float amplitude = 1.0e-3f)
     {
@@ -134,97 +96,6 @@ TEST (LadderEngine, BlockTermsCarryTheShapingConstants)
     }
 }
 
-// Sample by sample against the plain statement of the algorithm, at levels where every
-// nonlinearity works: the loop and summing-node saturation (Q, h), the low-cutoff shaping of
-// low-pass and band-pass, the ring's waveform, gate and level, and the resonant high-pass and
-// band-pass responses. A changed constant anywhere moves the output far beyond 1e-6.
-TEST (LadderEngine, MatchesThePlainAlgorithmAtNonlinearLevels)
-{
-    struct AlgorithmCase
-    {
-        const char* name;
-        float cutoff, resonance, drive, makeupDb;
-        double rate;
-        float glideTo;   // the cutoff set halfway through, or 0 for none
-    };
-
-    const AlgorithmCase cases[] = {
-        { "ring, full low-cutoff shaping",  50.0f,    0.75f, 4.0f,  0.0f, 48000.0,  0.0f },
-        { "ring fading in, partial shaping", 80.0f,   0.65f, 2.0f,  3.0f, 48000.0,  0.0f },
-        { "below the ring",                 30.0f,    0.5f,  4.0f,  0.0f, 44100.0,  0.0f },
-        { "mid cutoff, saturated loop",     1000.0f,  0.75f, 4.0f,  0.0f, 48000.0,  0.0f },
-        { "first high-cutoff weight",       4000.0f,  0.6f,  4.0f,  1.5f, 96000.0,  0.0f },
-        { "both high-cutoff weights",       9000.0f,  0.6f,  10.0f, 0.0f, 96000.0,  0.0f },
-        { "top of the range",               15000.0f, 0.75f, 4.0f,  6.0f, 192000.0, 0.0f },
-        { "glide into the ring",            400.0f,   0.75f, 4.0f,  0.0f, 48000.0,  60.0f },
-        { "glide up",                       300.0f,   0.7f,  4.0f,  0.0f, 48000.0,  2000.0f },
-    };
-
-    float largestDifference = 0.0f;
-
-    for (const auto& c : cases)
-    {
-        // Loud tones, a pause in which the ring's gate closes, then a quiet part that opens it partly.
-        auto signal = SignalTools::sine (110.0, c.rate, (size_t) (0.15 * c.rate), 0.9f);
-        const auto upper = SignalTools::sine (1234.0, c.rate, signal.size(), 0.6f);
-        for (size_t n = 0; n < signal.size(); ++n)
-            signal[n] += upper[n];
-        signal.resize (signal.size() + (size_t) (0.2 * c.rate), 0.0f);
-        const auto quiet = SignalTools::sine (70.0, c.rate, (size_t) (0.1 * c.rate), 0.05f);
-        signal.insert (signal.end(), quiet.begin(), quiet.end());
-
-        const auto blockSize = (size_t) 512;
-        const auto glideBlock = signal.size() / blockSize / 2;
-
-        for (int mode = 0; mode < 3; ++mode)
-            for (int slope = 0; slope < 3; ++slope)
-            {
-                ReferenceLadder reference (c.cutoff, c.rate);
-                reference.cutoff = c.cutoff;
-                reference.resonance = c.resonance;
-                reference.drive = c.drive;
-                reference.makeupDb = c.makeupDb;
-                reference.mode = mode;
-                reference.slope = slope;
-
-                LadderEngine engine;
-                engine.cutoffHz = c.cutoff;
-                engine.resonanceAmount = c.resonance;
-                engine.driveGain = c.drive;
-                engine.makeupGainDb = c.makeupDb;
-                engine.modeIndex = mode;
-                engine.slopeIndex = slope;
-                engine.prepare (c.rate, (int) blockSize, 1);
-
-                auto expected = signal;
-                auto actual = signal;
-
-                for (size_t block = 0; block * blockSize < signal.size(); ++block)
-                {
-                    if (c.glideTo > 0.0f && block == glideBlock)
-                    {
-                        reference.cutoff = c.glideTo;
-                        engine.cutoffHz = c.glideTo;
-                    }
-
-                    const auto start = block * blockSize;
-                    const auto length = std::min (blockSize, signal.size() - start);
-                    reference.process (expected.data() + start, length, c.rate);
-                    float* channels[] = { actual.data() + start };
-                    engine.process (juce::dsp::AudioBlock<float> (channels, 1, length), c.rate);
-                }
-
-                for (size_t n = 0; n < signal.size(); ++n)
-                {
-                    ASSERT_NEAR (actual[n], expected[n], 1.0e-6f) << c.name << ", mode " << mode << " slope " << slope << ", sample " << n;
-                    largestDifference = std::max (largestDifference, std::abs (actual[n] - expected[n]));
-                }
-            }
-    }
-
-    std::cout << "largest difference from the plain algorithm: " << largestDifference << std::endl;
-}
-
 TEST (LadderEngine, LowCutoffShapingLiftsTheLowPassDcLevel)
 {
     // At 20 Hz with resonance 0.5 (ring off) a small DC input settles where the loop and the
@@ -292,24 +163,24 @@ TEST (LadderEngine, MakeupGainMultipliesTheOutput)
 TEST (LadderEngine, CutoffSmootherCovers63PercentIn12MillisecondsAndLandsExactly)
 {
     EngineHarness harness ({ 20000.0f, 0.0f, 1.0f, 0.0f, 0, 2 });
-    EXPECT_EQ (harness.engine.smoothedCutoffHz, 20000.0);
+    EXPECT_EQ (DspProbe::smoothedCutoffOf (harness.engine), 20000.0);
 
-    harness.engine.cutoffHz = 1000.0f;
+    harness.settings.cutoff = 1000.0f;
     harness.run (std::vector<float> ((size_t) (0.012 * rate), 0.0f));
 
-    const double covered = (20000.0 - harness.engine.smoothedCutoffHz) / 19000.0;
+    const double covered = (20000.0 - DspProbe::smoothedCutoffOf (harness.engine)) / 19000.0;
     EXPECT_NEAR (covered, 1.0 - std::exp (-1.0), 1.0e-3);
 
     harness.run (std::vector<float> (48000, 0.0f));
-    EXPECT_EQ (harness.engine.smoothedCutoffHz, 1000.0);
+    EXPECT_EQ (DspProbe::smoothedCutoffOf (harness.engine), 1000.0);
 }
 
 TEST (LadderEngine, ResetSnapsTheSmootherToTheCurrentCutoff)
 {
     EngineHarness harness ({ 20000.0f, 0.0f, 1.0f, 0.0f, 0, 2 });
-    harness.engine.cutoffHz = 300.0f;
-    harness.engine.reset();
-    EXPECT_EQ (harness.engine.smoothedCutoffHz, 300.0);
+    harness.settings.cutoff = 300.0f;
+    harness.engine.reset (harness.settings);
+    EXPECT_EQ (DspProbe::smoothedCutoffOf (harness.engine), 300.0);
 }
 
 TEST (LadderEngine, CutoffIsClampedTo20HzAndToJustBelowNyquist)
@@ -350,13 +221,13 @@ TEST (LadderEngine, LoudInputOpensTheRingWhichDecaysWithTheEnvelope)
 {
     EngineHarness harness ({ 50.0f, 0.75f, 1.0f, 0.0f, 0, 2 });
     harness.run (SignalTools::sine (200.0, rate, 4800, 1.0f));
-    const double envelopeAfterBurst = harness.engine.ringEnvelope[0];
+    const double envelopeAfterBurst = DspProbe::ringEnvelopeOf (harness.engine)[0];
     EXPECT_GT (envelopeAfterBurst, 0.9);
 
     const auto output = harness.run (std::vector<float> (48000, 0.0f));
 
     // The envelope decays by 0.9994 a sample; the gate stays fully open until it falls below 1/8.
-    EXPECT_NEAR (harness.engine.ringEnvelope[0] / (envelopeAfterBurst * std::pow (0.9994, 48000.0)), 1.0, 1.0e-6);
+    EXPECT_NEAR (DspProbe::ringEnvelopeOf (harness.engine)[0] / (envelopeAfterBurst * std::pow (0.9994, 48000.0)), 1.0, 1.0e-6);
 
     const auto openGateRms = SignalTools::rms (output.data() + 1000, 2000);
     const auto closedGateRms = SignalTools::rms (output.data() + 30000, 4800);
@@ -380,8 +251,8 @@ TEST (LadderEngine, RingIsAbsentOutsideLowCutoffHighResonanceLowPass)
     {
         EngineHarness harness (c.settings);
         harness.run (burstThenSilence (4800, 4800));
-        EXPECT_EQ (harness.engine.ringPhase[0] != 0.0, c.ringExpected) << c.name;
-        EXPECT_EQ (harness.engine.ringEnvelope[0] != 0.0, c.ringExpected) << c.name;
+        EXPECT_EQ (DspProbe::ringPhaseOf (harness.engine)[0] != 0.0, c.ringExpected) << c.name;
+        EXPECT_EQ (DspProbe::ringEnvelopeOf (harness.engine)[0] != 0.0, c.ringExpected) << c.name;
     }
 }
 
@@ -394,14 +265,14 @@ TEST (LadderEngine, ChannelsAreFilteredIndependently)
                                                 SignalTools::sine (1500.0, rate, 2048, 0.2f),
                                                 SignalTools::sine (40.0, rate, 2048, 1.0f) };
 
-    EngineHarness together (settings, 3);
+    EngineHarness together (settings);
     auto mixed = signals;
     float* pointers[] = { mixed[0].data(), mixed[1].data(), mixed[2].data() };
-    together.engine.process (juce::dsp::AudioBlock<float> (pointers, 3, 2048), rate);
+    together.process (juce::dsp::AudioBlock<float> (pointers, 3, 2048));
 
     for (size_t channel = 0; channel < 3; ++channel)
     {
-        EngineHarness alone (settings, 1, 2048);
+        EngineHarness alone (settings, rate, 2048);
         EXPECT_EQ (alone.run (signals[channel]), mixed[channel]) << "channel " << channel;
     }
 }
@@ -415,17 +286,17 @@ TEST (LadderEngine, RingingChannelsWithDifferentHistoriesAreFilteredIndependentl
     const std::vector<std::vector<float>> later = { SignalTools::sine (60.0, rate, 4096, 0.8f),
                                                     SignalTools::sine (130.0, rate, 4096, 0.7f) };
 
-    EngineHarness together (settings, 2);
+    EngineHarness together (settings);
     auto head = first;
     auto mixed = later;
     float* one[] = { head.data() };
-    together.engine.process (juce::dsp::AudioBlock<float> (one, 1, head.size()), rate);
-    ASSERT_NE (together.engine.ringPhase[0], together.engine.ringPhase[1]);
+    together.process (juce::dsp::AudioBlock<float> (one, 1, head.size()));
+    ASSERT_NE (DspProbe::ringPhaseOf (together.engine)[0], DspProbe::ringPhaseOf (together.engine)[1]);
 
     for (size_t start = 0; start < 4096; start += 512)
     {
         float* both[] = { mixed[0].data() + start, mixed[1].data() + start };
-        together.engine.process (juce::dsp::AudioBlock<float> (both, 2, 512), rate);
+        together.process (juce::dsp::AudioBlock<float> (both, 2, 512));
     }
 
     EngineHarness firstAlone (settings);
@@ -447,14 +318,14 @@ TEST (LadderEngine, AFilterThatHasDiedAwayPassesSilenceAndThenSoundsAsAFreshOne)
     for (const int mode : { 0, 1, 2 })
     {
         const Settings settings { 1000.0f, 0.5f, 2.0f, 0.0f, mode, 2 };
-        EngineHarness used (settings, 2);
-        EngineHarness fresh (settings, 2);
+        EngineHarness used (settings);
+        EngineHarness fresh (settings);
 
         const auto burst = SignalTools::sine (300.0, rate, 4800, 1.0f);
         const auto tone = SignalTools::sine (700.0, rate, 2048, 0.5f);
         std::vector<std::vector<float>> audio { burst, burst };
         float* channels[] = { audio[0].data(), audio[1].data() };
-        used.engine.process (juce::dsp::AudioBlock<float> (channels, 2, burst.size()), rate);
+        used.process (juce::dsp::AudioBlock<float> (channels, 2, burst.size()));
 
         std::vector<float> silence (512, 0.0f), silenceRight (512, 0.0f);
         float* silent[] = { silence.data(), silenceRight.data() };
@@ -463,18 +334,18 @@ TEST (LadderEngine, AFilterThatHasDiedAwayPassesSilenceAndThenSoundsAsAFreshOne)
         {
             std::fill (silence.begin(), silence.end(), 0.0f);
             std::fill (silenceRight.begin(), silenceRight.end(), 0.0f);
-            used.engine.process (juce::dsp::AudioBlock<float> (silent, 2, 512), rate);
+            used.process (juce::dsp::AudioBlock<float> (silent, 2, 512));
         }
 
         EXPECT_EQ (silence, std::vector<float> (512, 0.0f)) << "mode " << mode;
-        for (const auto* state : { &used.engine.stage1, &used.engine.stage2, &used.engine.stage3, &used.engine.stage4, &used.engine.lastOutput })
-            EXPECT_EQ (*state, LadderEngine::ChannelState {}) << "mode " << mode;
+        for (const auto& state : DspProbe::memoryOf (used.engine))
+            EXPECT_EQ (state, DspProbe::ChannelState {}) << "mode " << mode;
 
         std::vector<std::vector<float>> afterUse { tone, tone }, afterNothing { tone, tone };
         float* usedChannels[] = { afterUse[0].data(), afterUse[1].data() };
         float* freshChannels[] = { afterNothing[0].data(), afterNothing[1].data() };
-        used.engine.process (juce::dsp::AudioBlock<float> (usedChannels, 2, tone.size()), rate);
-        fresh.engine.process (juce::dsp::AudioBlock<float> (freshChannels, 2, tone.size()), rate);
+        used.process (juce::dsp::AudioBlock<float> (usedChannels, 2, tone.size()));
+        fresh.process (juce::dsp::AudioBlock<float> (freshChannels, 2, tone.size()));
         EXPECT_EQ (afterUse, afterNothing) << "mode " << mode;
     }
 }
@@ -482,14 +353,14 @@ TEST (LadderEngine, AFilterThatHasDiedAwayPassesSilenceAndThenSoundsAsAFreshOne)
 TEST (LadderEngine, ChannelsBeyondTheEighthAreLeftUntouched)
 {
     constexpr int channelCount = 10;
-    EngineHarness harness ({ 200.0f, 0.5f, 2.0f, 0.0f, 0, 2 }, 2);
+    EngineHarness harness ({ 200.0f, 0.5f, 2.0f, 0.0f, 0, 2 });
 
     std::vector<std::vector<float>> data (channelCount, SignalTools::sine (1000.0, rate, 256, 0.5f));
     std::vector<float*> pointers;
     for (auto& channel : data)
         pointers.push_back (channel.data());
 
-    harness.engine.process (juce::dsp::AudioBlock<float> (pointers.data(), channelCount, 256), rate);
+    harness.process (juce::dsp::AudioBlock<float> (pointers.data(), channelCount, 256));
 
     const auto original = SignalTools::sine (1000.0, rate, 256, 0.5f);
     EXPECT_NE (data[7], original);
@@ -501,26 +372,26 @@ TEST (LadderEngine, EmptyBlocksChangeNothingButAChannellessBlockAdvancesTheSmoot
 {
     EngineHarness harness ({ 20000.0f, 0.5f, 1.0f, 0.0f, 0, 2 });
     harness.run (SignalTools::sine (1000.0, rate, 512, 0.5f));
-    harness.engine.cutoffHz = 1000.0f;
+    harness.settings.cutoff = 1000.0f;
 
-    const auto stateBefore = harness.engine.stage1;
-    const auto smoothedBefore = harness.engine.smoothedCutoffHz;
+    const auto stateBefore = DspProbe::stage1Of (harness.engine);
+    const auto smoothedBefore = DspProbe::smoothedCutoffOf (harness.engine);
 
     float sample = 0.25f;
     float* channels[] = { &sample };
-    harness.engine.process (juce::dsp::AudioBlock<float> (channels, 1, 0), rate);
-    EXPECT_EQ (harness.engine.stage1, stateBefore);
-    EXPECT_EQ (harness.engine.smoothedCutoffHz, smoothedBefore);
+    harness.process (juce::dsp::AudioBlock<float> (channels, 1, 0));
+    EXPECT_EQ (DspProbe::stage1Of (harness.engine), stateBefore);
+    EXPECT_EQ (DspProbe::smoothedCutoffOf (harness.engine), smoothedBefore);
     EXPECT_EQ (sample, 0.25f);
 
-    harness.engine.process (juce::dsp::AudioBlock<float> (channels, 0, 64), rate);
-    EXPECT_EQ (harness.engine.stage1, stateBefore);
-    EXPECT_LT (harness.engine.smoothedCutoffHz, smoothedBefore);
+    harness.process (juce::dsp::AudioBlock<float> (channels, 0, 64));
+    EXPECT_EQ (DspProbe::stage1Of (harness.engine), stateBefore);
+    EXPECT_LT (DspProbe::smoothedCutoffOf (harness.engine), smoothedBefore);
 }
 
 TEST (LadderEngine, RecoversByItselfAfterANaNInput)
 {
-    EngineHarness harness ({ 800.0f, 0.7f, 4.0f, 0.0f, 0, 2 }, 1, 256);
+    EngineHarness harness ({ 800.0f, 0.7f, 4.0f, 0.0f, 0, 2 }, rate, 256);
     auto poisoned = SignalTools::sine (300.0, rate, 256, 0.5f);
     poisoned[10] = std::numeric_limits<float>::quiet_NaN();
     harness.run (poisoned);
@@ -535,11 +406,7 @@ TEST (LadderEngine, AbsurdlyLowRatesStayStable)
     // Below about 41 Hz the 20 Hz floor would sit above 0.49 fs; the Nyquist guard must win.
     for (const double tinyRate : { 40.0, 10.0, 1.0 })
     {
-        LadderEngine engine;
-        engine.prepare (tinyRate, 64, 1);
-        auto samples = SignalTools::sine (3.0, 100.0, 64, 0.8f);
-        float* channels[] = { samples.data() };
-        engine.process (juce::dsp::AudioBlock<float> (channels, 1, 64), tinyRate);
+        const auto samples = EngineHarness ({}, tinyRate, 64).run (SignalTools::sine (3.0, 100.0, 64, 0.8f));
         EXPECT_TRUE (SignalTools::allFinite (samples.data(), samples.size())) << tinyRate;
     }
 }
@@ -566,7 +433,9 @@ TEST (LadderEngine, StaysFiniteAndBoundedAtExtremeSettings)
 // through the processor on both paths (the 2x path with the reference behind the same kind of
 // oversampler), with each compiled kernel this machine can run: every mode and slope, the ring,
 // the low-cutoff shaping, glides down and up, drive from 1 to 10, and different signals left
-// and right so that the channels' lanes cannot be mixed up.
+// and right so that the channels' lanes cannot be mixed up. The signals drive every nonlinearity
+// (loop and summing-node saturation, the ring's waveform, gate and level): a changed constant
+// anywhere moves the output far beyond 1e-6.
 namespace
 {
     std::vector<float> loudPauseQuiet (double sampleRate, double lowTone, double highTone, juce::int64 seed)
@@ -613,9 +482,11 @@ TEST (LadderEngine, StaysWithin1e6OfThePlainAlgorithmOnEveryPathModeAndSlope)
         { "shaping without the ring, drive 1", 44100.0, 30.0f,    0.5f,  1.0f,  0.0f, 0.0f },
         { "the benchmark's setting",           48000.0, 1000.0f,  0.5f,  2.0f,  0.0f, 0.0f },
         { "saturated loop, drive 7",           48000.0, 1000.0f,  0.75f, 7.0f,  6.0f, 0.0f },
+        { "first high-cutoff weight",          96000.0, 4000.0f,  0.6f,  4.0f,  1.5f, 0.0f },
         { "both high-cutoff weights",          96000.0, 9000.0f,  0.6f,  10.0f, 0.0f, 0.0f },
         { "feedback capped",                   48000.0, 14000.0f, 0.75f, 2.5f,  0.0f, 0.0f },
         { "top of the range",                  44100.0, 20000.0f, 0.75f, 1.0f,  1.5f, 0.0f },
+        { "top of the range at a high rate",   192000.0, 15000.0f, 0.75f, 4.0f, 6.0f, 0.0f },
         { "glide into the ring",               48000.0, 400.0f,   0.75f, 4.0f,  0.0f, 60.0f },
         { "glide up",                          48000.0, 300.0f,   0.7f,  5.5f,  0.0f, 2000.0f },
         { "glide down through capped gains",   48000.0, 20000.0f, 0.75f, 2.0f,  0.0f, 1000.0f },
@@ -635,7 +506,7 @@ TEST (LadderEngine, StaysWithin1e6OfThePlainAlgorithmOnEveryPathModeAndSlope)
                         SCOPED_TRACE (trace.toStdString());
 
                         TessalineAudioProcessor processor;
-                        processor.engine.kernel = kernel;
+                        DspProbe::chainOf (processor).useKernel (kernel);
                         setRaw (processor, "cutoff", c.cutoff);
                         setRaw (processor, "resonance", c.resonance);
                         setRaw (processor, "drive", c.drive);
@@ -735,16 +606,11 @@ TEST (LadderEngine, StaysWithin1e6OfThePlainAlgorithmOnEveryPathModeAndSlope)
 namespace
 {
     /** The engine's response to an impulse of 1e-4 at the given rate, divided by it, settled. */
-    std::vector<float> engineImpulseResponse (const LadderEngine::Settings& s, double processingRate, size_t length)
+    std::vector<float> engineImpulseResponse (const FilterSettings& settings, double processingRate, size_t length)
     {
         LadderEngine engine;
-        engine.cutoffHz = s.cutoffHz;
-        engine.resonanceAmount = s.resonanceAmount;
-        engine.driveGain = s.driveGain;
-        engine.makeupGainDb = s.makeupGainDb;
-        engine.modeIndex = s.modeIndex;
-        engine.slopeIndex = s.slopeIndex;
-        engine.prepare (processingRate, 512, 1);
+        engine.prepare (processingRate, 512);
+        engine.reset (settings);
 
         std::vector<float> samples (length, 0.0f);
         samples[0] = ImpulseResponse::impulseHeight;
@@ -752,7 +618,7 @@ namespace
         for (size_t start = 0; start < length; start += 512)
         {
             float* channels[] = { samples.data() + start };
-            engine.process (juce::dsp::AudioBlock<float> (channels, 1, std::min ((size_t) 512, length - start)), processingRate);
+            engine.process (juce::dsp::AudioBlock<float> (channels, 1, std::min ((size_t) 512, length - start)), settings, processingRate);
         }
 
         for (auto& sample : samples)
@@ -793,8 +659,8 @@ TEST (LadderResponse, IsTheEnginesSmallSignalResponseAtItsOwnRate)
         for (int mode = 0; mode < 3; ++mode)
             for (int slope = 0; slope < 3; ++slope)
             {
-                const LadderEngine::Settings settings { c.cutoff, c.resonance, 1.0f, c.makeupDb, mode, slope };
-                const LadderResponse model (settings, c.rate);
+                const FilterSettings settings { c.cutoff, c.resonance, 1.0f, c.makeupDb, mode, slope };
+                const auto model = LadderResponse::ofEngine (settings, c.rate);
                 ASSERT_FALSE (model.ringSounds());
 
                 const auto response = engineImpulseResponse (settings, c.rate, (size_t) (1.5 * c.rate));
@@ -816,21 +682,21 @@ TEST (LadderResponse, IsTheEnginesSmallSignalResponseAtItsOwnRate)
 
 TEST (LadderResponse, HalfBandFiltersAreThoseTheOversamplerRuns)
 {
-    // The engine's own oversampler, fed an impulse: its up-sampler's output at twice the rate is
+    // The 2x path's oversampling stage, fed an impulse: its up-sampler's output at twice the rate is
     // U (w) = direct (w^2) + w^-1 delayed (w^2), and up then straight down again is
     // (U (w) D (w) + U (-w) D (-w)) / 2 with D the down-sampler's half of the same form.
-    LadderEngine engine;
-    engine.prepare (48000.0, 4096, 1);
-    auto& oversampler = *engine.oversampler;
+    OversamplingStage oversampling;
+    oversampling.prepare (1, 4096);
 
     std::vector<float> samples (4096, 0.0f);
     samples[0] = 1.0f;
     float* channels[] = { samples.data() };
-    juce::dsp::AudioBlock<float> block (channels, 1, samples.size());
+    std::vector<float> upsampled;
 
-    auto up = oversampler.processSamplesUp (block);
-    const std::vector<float> upsampled (up.getChannelPointer (0), up.getChannelPointer (0) + up.getNumSamples());
-    oversampler.processSamplesDown (block);
+    oversampling.process (juce::dsp::AudioBlock<float> (channels, 1, samples.size()), [&] (juce::dsp::AudioBlock<float> up)
+    {
+        upsampled.assign (up.getChannelPointer (0), up.getChannelPointer (0) + up.getNumSamples());
+    });
 
     const auto& upFilter = LadderResponse::upsamplingFilter();
     const auto& downFilter = LadderResponse::downsamplingFilter();
@@ -886,8 +752,7 @@ TEST (LadderResponse, IsWhatTheProcessorPassesOnBothPaths)
     for (const auto& c : cases)
     {
         const auto processor = ImpulseResponse::settledProcessor (c);
-        const LadderResponse model (ProcessorTestTools::raw (*processor, "cutoff"), ProcessorTestTools::raw (*processor, "resonance"),
-                                    ProcessorTestTools::raw (*processor, "makeupGain"), c.mode, c.slope, c.hostRate, c.oversampled);
+        const LadderResponse model (processor->parameters.snapshot(), c.hostRate);
         const auto response = ImpulseResponse::ofProcessor (c, (int) (1.4 * c.hostRate));
         ASSERT_LT (ImpulseResponse::tailPeak (response, 4096), 1.0e-6f) << ImpulseResponse::describe (c);
 

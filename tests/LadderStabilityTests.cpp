@@ -1,4 +1,5 @@
 #include "processor/LadderEngine.h"
+#include "tests/EngineHarness.h"
 #include "processor/LadderShaping.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/ReferenceLadder.h"
@@ -77,37 +78,6 @@ namespace
 
         return signal;
     }
-
-    /** Single-channel engine driven in blocks at a given processing rate. */
-    struct Engine
-    {
-        Engine (float cutoff, float resonance, double rate, float drive = 1.0f, int mode = 0, int slope = 2)
-            : processingRate (rate)
-        {
-            engine.cutoffHz = cutoff;
-            engine.resonanceAmount = resonance;
-            engine.driveGain = drive;
-            engine.modeIndex = mode;
-            engine.slopeIndex = slope;
-            engine.prepare (rate, blockSize, 1);
-        }
-
-        std::vector<float> run (std::vector<float> samples)
-        {
-            for (size_t start = 0; start < samples.size(); start += blockSize)
-            {
-                float* channels[] = { samples.data() + start };
-                engine.process (juce::dsp::AudioBlock<float> (channels, 1, std::min ((size_t) blockSize, samples.size() - start)),
-                                processingRate);
-            }
-
-            return samples;
-        }
-
-        static constexpr int blockSize = 512;
-        LadderEngine engine;
-        double processingRate;
-    };
 }
 
 //==============================================================================
@@ -212,13 +182,13 @@ TEST (LadderStability, SweepUpToJustBelowNyquistThenSilenceDiesAway)
     // noise going in, then the input stops.
     for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {
-        Engine filter (1000.0f, 0.75f, rate);
-        const auto sweepBlocks = (size_t) (0.5 * rate) / Engine::blockSize;
-        const auto noise = loudNoise (Engine::blockSize, 0.5f, 3);
+        EngineHarness filter ({ 1000.0f, 0.75f }, rate);
+        const auto sweepBlocks = (size_t) (0.5 * rate) / EngineHarness::defaultBlockSize;
+        const auto noise = loudNoise (EngineHarness::defaultBlockSize, 0.5f, 3);
 
         for (size_t block = 0; block <= sweepBlocks; ++block)
         {
-            filter.engine.cutoffHz = (float) (1000.0 * std::pow (0.49 * rate / 1000.0, (double) block / (double) sweepBlocks));
+            filter.settings.cutoff = (float) (1000.0 * std::pow (0.49 * rate / 1000.0, (double) block / (double) sweepBlocks));
             filter.run (noise);
         }
 
@@ -308,7 +278,7 @@ TEST (LadderStability, LoopsStableWithAMarginAreUntouched)
                         reference.mode = mode;
                         reference.slope = slope;
                         const auto expected = reference.run (signal, rate, 512);
-                        const auto actual = Engine (cutoff, resonance, rate, 4.0f, mode, slope).run (signal);
+                        const auto actual = EngineHarness ({ cutoff, resonance, 4.0f, 0.0f, mode, slope }, rate).run (signal);
 
                         for (size_t n = 0; n < signal.size(); ++n)
                         {

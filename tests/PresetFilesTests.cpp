@@ -1,5 +1,5 @@
 #include "PresetTestTools.h"
-#include "processor/DecimalText.h"
+#include "outside/DecimalText.h"
 
 #include <iterator>
 #include <limits>

@@ -2,6 +2,7 @@
 #include "tests/SignalTools.h"
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHost.h"
+#include "tests/clap/ClapTestInstance.h"
 #include "tests/clap/ClapTestLibrary.h"
 
 #include <gtest/gtest.h>
@@ -188,10 +189,10 @@ TEST (RealtimeSafety, ClapProcessWithParameterEventsDoesNotAllocate)
 {
     ClapTestLibrary library { TESSALINE_CLAP_PATH };
     ASSERT_TRUE (library.isLoaded()) << library.getError();
-    ClapTestHost host { library };
-    ASSERT_TRUE (host.createPlugin());
-    auto* plugin = host.plugin();
-    const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+    ClapTestInstance instance { library };
+    ASSERT_TRUE (instance.created);
+    auto& host = instance.host;
+    auto* plugin = instance.plugin;
 
     constexpr uint32_t blockSize = 256;
     constexpr int numBlocks = 24;
@@ -208,10 +209,9 @@ TEST (RealtimeSafety, ClapProcessWithParameterEventsDoesNotAllocate)
 
     for (int block = 0; block < numBlocks; ++block)
     {
-        for (uint32_t index = 0; index < params.count (plugin); ++index)
+        for (uint32_t index = 0; index < (uint32_t) instance.infos.size(); ++index)
         {
-            clap_param_info_t info {};
-            params.get_info (plugin, index, &info);
+            const auto& info = instance.infos[index];
             auto& list = events[(size_t) block];
             list.addGesture (CLAP_EVENT_PARAM_GESTURE_BEGIN, info.id);
 
@@ -282,18 +282,11 @@ TEST (RealtimeSafety, ClapProcessAtAnyRateBlockSizeAndLayoutDoesNotAllocate)
 
     for (const auto& c : cases)
     {
-        ClapTestHost host { library };
-        ASSERT_TRUE (host.createPlugin());
-        auto* plugin = host.plugin();
-        const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-        std::vector<clap_id> ids;
-
-        for (uint32_t index = 0; index < params.count (plugin); ++index)
-        {
-            clap_param_info_t info {};
-            params.get_info (plugin, index, &info);
-            ids.push_back (info.id);
-        }
+        ClapTestInstance instance { library };
+        ASSERT_TRUE (instance.created);
+        auto& host = instance.host;
+        auto* plugin = instance.plugin;
+        const auto& infos = instance.infos;
 
         ASSERT_TRUE (plugin->activate (plugin, c.sampleRate, 1, announced));
 
@@ -302,8 +295,8 @@ TEST (RealtimeSafety, ClapProcessAtAnyRateBlockSizeAndLayoutDoesNotAllocate)
 
         for (size_t block = 0; block < events.size(); ++block)
         {
-            events[block].addValue (ids[block % ids.size()], (double) (block % 3) / 2.0, 0);
-            events[block].addValue (ids[6], block % 2 == 0 ? c.oversampling : 1.0 - c.oversampling, blockSizes[block] / 2);
+            events[block].addValue (infos[block % infos.size()].id, (double) (block % 3) / 2.0, 0);
+            events[block].addValue (infos[6].id, block % 2 == 0 ? c.oversampling : 1.0 - c.oversampling, blockSizes[block] / 2);
         }
 
         std::vector<float> left (2049, 0.25f), right (2049, -0.5f), outLeft (2049), outRight (2049);

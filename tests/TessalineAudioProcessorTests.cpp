@@ -1,4 +1,5 @@
-#include "processor/DecimalText.h"
+#include "DspProbe.h"
+#include "outside/DecimalText.h"
 #include "processor/ParameterSpecs.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/SignalTools.h"
@@ -116,7 +117,7 @@ TEST (TessalineAudioProcessor, ClampsTheCutoffToTheHostRate)
         juce::AudioBuffer<float> buffer (2, 256);
         buffer.clear();
         processInBlocks (processor, buffer, 256);
-        EXPECT_FLOAT_EQ (processor.engine.cutoffHz, c.expectedCutoff) << c.sampleRate;
+        EXPECT_FLOAT_EQ (DspProbe::settingsOf (DspProbe::engineOf (processor)).cutoff, c.expectedCutoff) << c.sampleRate;
     }
 }
 
@@ -177,14 +178,14 @@ TEST (TessalineAudioProcessor, SwitchingOversamplingRestartsTheFilterFromZero)
 {
     RingingProcessor ringing (0.7f);
     auto& processor = ringing.processor;
-    ASSERT_NE (processor.engine.lastOutput[0], 0.0);
+    ASSERT_NE (DspProbe::lastOutputOf (DspProbe::engineOf (processor))[0], 0.0);
 
     setRaw (processor, "oversampling", 0.0f);
     setRaw (processor, "cutoff", 5000.0f);
 
     EXPECT_EQ (ringing.peakOfSilentBlock(), 0.0f);
-    EXPECT_FALSE (processor.engine.oversamplingOn);
-    EXPECT_EQ (processor.engine.smoothedCutoffHz, 5000.0);
+    EXPECT_FALSE (DspProbe::takesTheOversampledPath (processor));
+    EXPECT_EQ (DspProbe::smoothedCutoffOf (DspProbe::engineOf (processor)), 5000.0);
 }
 
 TEST (TessalineAudioProcessor, ReleaseResourcesClearsTheFilterMemory)
@@ -210,14 +211,14 @@ TEST (TessalineAudioProcessor, NarrowerBuffersOnTheOversampledPathLeaveOtherChan
     for (const int channels : { 0, 1 })
     {
         RingingProcessor ringing;
-        const auto secondChannelMemory = ringing.processor.engine.stage1[1];
+        const auto secondChannelMemory = DspProbe::stage1Of (DspProbe::engineOf (ringing.processor))[1];
 
         juce::AudioBuffer<float> narrow (channels, 256);
         narrow.clear();
         juce::MidiBuffer midi;
         ringing.processor.processBlock (narrow, midi);
 
-        EXPECT_EQ (ringing.processor.engine.stage1[1], secondChannelMemory) << channels << " channels";
+        EXPECT_EQ (DspProbe::stage1Of (DspProbe::engineOf (ringing.processor))[1], secondChannelMemory) << channels << " channels";
     }
 }
 
@@ -329,7 +330,7 @@ TEST (TessalineAudioProcessor, ProcessesBeforePrepareAtTheAssumedRate)
     auto buffer = bufferFrom (input, 2);
     processInBlocks (processor, buffer, 512);
 
-    EXPECT_EQ (processor.engine.oversampler, nullptr);
+    EXPECT_FALSE (DspProbe::hasOversampler (processor));
     EXPECT_NEAR (SignalTools::gainDb (input, channelOf (buffer, 1), 1000.0, 44100.0, 22050), -12.04, 0.05);
 }
 

@@ -9,13 +9,14 @@
 // races the time to show while the normal build's run stays short.
 
 #include "presets/PresetLibrary.h"
-#include "processor/DecimalText.h"
+#include "outside/DecimalText.h"
 #include "processor/ParameterSpecs.h"
 #include "tests/MessageLoopTools.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/clap/ClapTestEventList.h"
 #include "tests/clap/ClapTestHooks.h"
 #include "tests/clap/ClapTestHost.h"
+#include "tests/clap/ClapTestInstance.h"
 #include "tests/clap/ClapTestInputStream.h"
 #include "tests/clap/ClapTestLibrary.h"
 #include "tests/clap/ClapTestOutputStream.h"
@@ -216,11 +217,12 @@ TEST (ThreadSafety, ClapPluginKeepsProcessingWhileTheHostAndTheEditorChangeEvery
 
     ClapTestLibrary library { TESSALINE_CLAP_TEST_HOOKS_PATH };
     ASSERT_TRUE (library.isLoaded()) << library.getError();
-    ClapTestHost host { library };
-    ASSERT_TRUE (host.createPlugin());
-    auto* plugin = host.plugin();
-    const auto& params = *host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
-    const auto& state = *host.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
+    ClapTestInstance instance { library };
+    ASSERT_TRUE (instance.created);
+    auto& host = instance.host;
+    auto* plugin = instance.plugin;
+    const auto& params = *instance.params;
+    const auto& state = *instance.state;
     const auto& gui = *host.extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
     const auto* hooks = host.extension<tessaline_clap_test_hooks_t> (tessalineClapTestHooksId);
     ASSERT_NE (hooks, nullptr);
@@ -230,12 +232,8 @@ TEST (ThreadSafety, ClapPluginKeepsProcessingWhileTheHostAndTheEditorChangeEvery
 
     std::vector<clap_id> ids;
 
-    for (uint32_t index = 0; index < params.count (plugin); ++index)
-    {
-        clap_param_info_t info {};
-        params.get_info (plugin, index, &info);
+    for (auto& info : instance.infos)
         ids.push_back (info.id);
-    }
 
     AudioTally tally;
 

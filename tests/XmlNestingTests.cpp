@@ -1,6 +1,6 @@
 #include "processor/TessalineAudioProcessor.h"
-#include "processor/Utf8Text.h"
-#include "processor/XmlNesting.h"
+#include "outside/Utf8Text.h"
+#include "outside/XmlNesting.h"
 #include "tests/ProcessorTestTools.h"
 
 #include <gtest/gtest.h>

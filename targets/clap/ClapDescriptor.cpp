@@ -1,4 +1,5 @@
 #include "targets/clap/ClapDescriptor.h"
+#include "processor/ProductInfo.h"
 
 #ifndef TESSALINE_CLAP_ID
  #error "The build description must define TESSALINE_CLAP_ID"
@@ -11,13 +12,13 @@ namespace
     const clap_plugin_descriptor_t descriptor {
         tessalineClapVersion,
         TESSALINE_CLAP_ID,
-        "Tessaline",
-        "Quillfen",
+        ProductInfo::name(),
+        ProductInfo::vendor(),
         "",
         "",
         "",
-        "1.0.0",
-        "Tessaline",
+        ProductInfo::version(),
+        ProductInfo::description(),
         features
     };
 }

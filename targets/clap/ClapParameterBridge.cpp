@@ -1,7 +1,7 @@
 #include "targets/clap/ClapParameterBridge.h"
 
-#include "processor/DecimalText.h"
-#include "processor/Utf8Text.h"
+#include "outside/DecimalText.h"
+#include "outside/Utf8Text.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,6 +3,7 @@
 // one instance to another. This program compiles JUCE with hosting on and does not link the
 // shared code: the plug-ins carry their own copy, exactly as in a host.
 
+#include "tests/PinnedParameters.h"
 #include "tests/hosts/TestSignal.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,24 +18,10 @@
 
 namespace
 {
-    struct ExpectedParameter
-    {
-        const char* identifier;
-        const char* name;
-        uint32_t clapId; // the ids the CLAP plug-in gives hosts, pinned in ClapPluginTests too
-        float minimum, maximum;
-        int numChoices; // 0 for a float parameter
-    };
+    using ExpectedParameter = PinnedParameters::Parameter;
 
-    const ExpectedParameter expectedParameters[] = {
-        { "cutoff",       "Cutoff",        798419949u, 20.0f, 20000.0f, 0 },
-        { "resonance",    "Resonance",     157452366u,  0.0f,  0.75f,   0 },
-        { "drive",        "Drive",          95852938u,  1.0f,  10.0f,   0 },
-        { "makeupGain",   "Makeup Gain",  1226400808u,  0.0f,  6.0f,    0 },
-        { "mode",         "Filter Mode",     3357091u,  0.0f,  2.0f,    3 },
-        { "slope",        "Filter Slope",  109532587u,  0.0f,  2.0f,    3 },
-        { "oversampling", "Oversampling", 1420097723u,  0.0f,  1.0f,    2 },
-    };
+    // The ids are the CLAP plug-in's, pinned with the CLAP tests in one table.
+    constexpr const auto& expectedParameters = PinnedParameters::all;
 
     const ExpectedParameter& expectedFor (const char* identifier)
     {
@@ -64,7 +51,7 @@ namespace
           [] { return std::make_unique<juce::VST3PluginFormat>(); },
           TESSALINE_VST3_PATH, TESSALINE_VST3_PATH,
           // the VST3 ids are the CLAP ids: automation written for one format reads in the other
-          [] (const ExpectedParameter& p) { return juce::String (p.clapId); },
+          [] (const ExpectedParameter& p) { return juce::String (p.id); },
           true,
           // normalised as the processor normalises (the cutoff is skewed): its own text conversion
           [] (juce::AudioProcessorParameter& parameter, const ExpectedParameter& p, float raw)

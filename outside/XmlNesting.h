@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 
 /** JUCE's XML parser descends one call per nested element, so a document of a few bytes per
     level (a damaged preset file, a host's state blob) can overflow the stack. Text from outside
