@@ -1,5 +1,6 @@
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "editor/FontFactory.h"
+#include "processor/ProductInfo.h"
 
 namespace
 {
@@ -7,8 +8,8 @@ namespace
 
     juce::String aboutMessage()
     {
-        return juce::String ("Tessaline")
-             + "\nVersion 1.0.0\n\nBuilt with "
+        return juce::String (ProductInfo::name())
+             + "\nVersion " + ProductInfo::version() + "\n\nBuilt with "
              + juce::SystemStats::getJUCEVersion()
              + "\n\nJUCE is copyright Raw Material Software Limited."
              + "\nJUCE is used under the terms of its licence: "
@@ -170,6 +171,6 @@ void TessalineAudioProcessorEditor::selectSlope (int index)   { slopeRow.select 
 
 void TessalineAudioProcessorEditor::showAboutBox()
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "About Tessaline", aboutMessage(), "OK",
-                                            nullptr, nullptr);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "About " + juce::String (ProductInfo::name()),
+                                            aboutMessage(), "OK", nullptr, nullptr);
 }
