@@ -4,9 +4,9 @@
 // only), and against a bare fill and stroke of a path with as many points; the knob against
 // JUCE's own LookAndFeel_V4 knob of the same size. Read the rows as ratios.
 
+#include "editor/CustomLNF.h"
 #include "editor/FilterGraph.h"
 #include "editor/FontFactory.h"
-#include "editor/TessalineAudioProcessorEditor.h"
 #include "processor/LadderShaping.h"
 
 #include <benchmark/benchmark.h>
@@ -24,19 +24,26 @@ namespace
         return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
 
-    // The benchmark's setting: low-pass 24 dB at 1200 Hz, resonance 0.6, makeup 3 dB.
-    constexpr float benchCutoff = 1200.0f, benchResonance = 0.6f, benchMakeup = 3.0f;
+    /** The benchmark's setting: low-pass 24 dB at 1200 Hz, resonance 0.6, makeup 3 dB, on the
+        2x path or not. */
+    FilterSettings benchSettings (bool oversampled = false)
+    {
+        FilterSettings settings;
+        settings.cutoff = 1200.0f;
+        settings.resonance = 0.6f;
+        settings.makeupGain = 3.0f;
+        settings.mode = ParameterSpecs::lowPass;
+        settings.slope = ParameterSpecs::slope24;
+        settings.oversampling = oversampled ? ParameterSpecs::oversampling2x : ParameterSpecs::oversamplingOff;
+        return settings;
+    }
 
     /** state.range (0): the host rate; state.range (1): 1 on the 2x path. */
     void graphPaint (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI framework;
         FilterGraph graph;
-        graph.cutoffHz = benchCutoff;
-        graph.resonanceAmount = benchResonance;
-        graph.makeupGainDb = benchMakeup;
-        graph.sampleRateHz = (double) state.range (0);
-        graph.oversampled = state.range (1) != 0;
+        graph.setValues (benchSettings (state.range (1) != 0), (double) state.range (0));
         graph.setSize (graphWidth, graphHeight);
 
         auto image = canvas (graphWidth, graphHeight);
@@ -53,17 +60,16 @@ namespace
         them. */
     struct AnalogModelGraph
     {
-        float cutoffHz = benchCutoff, resonanceAmount = benchResonance, makeupGainDb = benchMakeup;
-        int modeIndex = 0, slopeIndex = 2;
+        FilterSettings settings = benchSettings();
 
         struct Response
         {
-            Response (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex) noexcept
-                : cutoff (std::isfinite (cutoffHz) ? std::clamp ((double) cutoffHz, 1.0, 1.0e6) : 1.0),
-                  resonance (std::isfinite (resonanceAmount) ? std::clamp ((double) resonanceAmount, 0.0, 0.99) : 0.0),
-                  outputGain (makeupGainDb > -100.0f ? std::pow (10.0, 0.05 * (double) std::min (makeupGainDb, 100.0f)) : 0.0),
-                  mode (std::clamp (modeIndex, 0, 2)),
-                  slope (std::clamp (slopeIndex, 0, 2))
+            explicit Response (const FilterSettings& s) noexcept
+                : cutoff (std::isfinite (s.cutoff) ? std::clamp ((double) s.cutoff, 1.0, 1.0e6) : 1.0),
+                  resonance (std::isfinite (s.resonance) ? std::clamp ((double) s.resonance, 0.0, 0.99) : 0.0),
+                  outputGain (s.makeupGain > -100.0f ? std::pow (10.0, 0.05 * (double) std::min (s.makeupGain, 100.0f)) : 0.0),
+                  mode (std::clamp (s.mode, 0, 2)),
+                  slope (std::clamp (s.slope, 0, 2))
             {
                 using namespace LadderShaping;
 
@@ -132,7 +138,7 @@ namespace
         juce::Path createResponsePath (int width, int height) const
         {
             juce::Path curve;
-            const Response response (cutoffHz, resonanceAmount, makeupGainDb, modeIndex, slopeIndex);
+            const Response response (settings);
             const auto w = (float) width;
             const auto h = (float) height;
 
@@ -218,11 +224,7 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI framework;
         FilterGraph graph;
-        graph.cutoffHz = benchCutoff;
-        graph.resonanceAmount = benchResonance;
-        graph.makeupGainDb = benchMakeup;
-        graph.sampleRateHz = (double) state.range (0);
-        graph.oversampled = state.range (1) != 0;
+        graph.setValues (benchSettings (state.range (1) != 0), (double) state.range (0));
 
         for (auto _ : state)
             benchmark::DoNotOptimize (graph.createResponsePath (graphWidth, graphHeight));
@@ -283,7 +285,7 @@ BENCHMARK (graphPaintWithTheAnalogModel)->Unit (benchmark::kMicrosecond);
 BENCHMARK (responsePath)->ArgNames ({ "rate", "2x" })->Args ({ 48000, 1 })->Args ({ 48000, 0 })->Unit (benchmark::kMicrosecond);
 BENCHMARK (responsePathOfTheAnalogModel)->Unit (benchmark::kMicrosecond);
 BENCHMARK (plainFillAndStroke)->Unit (benchmark::kMicrosecond);
-BENCHMARK (knobPaint<TessalineAudioProcessorEditor::CustomLNF>)->Name ("knobPaint/CustomLNF")->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobPaint<CustomLNF>)->Name ("knobPaint/CustomLNF")->Unit (benchmark::kMicrosecond);
 BENCHMARK (knobPaint<juce::LookAndFeel_V4>)->Name ("knobPaint/LookAndFeel_V4")->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

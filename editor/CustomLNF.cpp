@@ -1,7 +1,5 @@
+#include "editor/CustomLNF.h"
 #include "editor/FontFactory.h"
-#include "editor/TessalineAudioProcessorEditor.h"
-
-using CustomLNF = TessalineAudioProcessorEditor::CustomLNF;
 
 namespace
 {

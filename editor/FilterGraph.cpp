@@ -22,22 +22,16 @@ namespace
     constexpr int gridLevels[] = { 12, 6, 0, -6, -12 };
     constexpr int pixelsPerSample = 4;
 
+    // How far a value moves before the graph is drawn again: automation and the smoothing
+    // jitter below these would repaint it all the time.
+    constexpr float cutoffThreshold = 0.006f;    // natural log of the ratio, about 0.6 %
+    constexpr float resonanceThreshold = 0.003f;
+    constexpr float makeupThreshold = 0.02f;     // dB
+
     // Height and width of the bump drawn around a very low cutoff for the ring tone, which the
     // engine generates there rather than filters: it shows where the tone sounds.
     constexpr double bumpHeight = 0.15;
     constexpr double bumpWidth = 18.0;
-
-    FilterSettings displayed (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex, bool oversampled)
-    {
-        FilterSettings settings;
-        settings.cutoff = cutoffHz;
-        settings.resonance = resonanceAmount;
-        settings.makeupGain = makeupGainDb;
-        settings.mode = modeIndex;
-        settings.slope = slopeIndex;
-        settings.oversampling = oversampled ? ParameterSpecs::oversampling2x : ParameterSpecs::oversamplingOff;
-        return settings;
-    }
 
     juce::String frequencyLabel (int frequency)
     {
@@ -46,9 +40,8 @@ namespace
 }
 
 //==============================================================================
-FilterGraph::Response::Response (float cutoffHz, float resonanceAmount, float makeupGainDb, int modeIndex, int slopeIndex,
-                                 double sampleRateHz, bool oversampled)
-    : ladder (displayed (cutoffHz, resonanceAmount, makeupGainDb, modeIndex, slopeIndex, oversampled), sampleRateHz),
+FilterGraph::Response::Response (const FilterSettings& settings, double sampleRateHz)
+    : ladder (settings, sampleRateHz),
       bumpAmount (ladder.ringSounds() ? bumpHeight * ladder.ringWeight() : 0.0)
 {
 }
@@ -76,9 +69,33 @@ double FilterGraph::Response::levelDbAt (double frequencyHz) const noexcept
 FilterGraph::FilterGraph() = default;
 FilterGraph::~FilterGraph() = default;
 
+void FilterGraph::setValues (const FilterSettings& newSettings, double sampleRateHz)
+{
+    settings = newSettings;
+    sampleRate = sampleRateHz;
+    repaint();
+}
+
+void FilterGraph::followParameters (const FilterSettings& newSettings, double sampleRateHz)
+{
+    if (differsVisibly (newSettings, sampleRateHz))
+        setValues (newSettings, sampleRateHz);
+}
+
+bool FilterGraph::differsVisibly (const FilterSettings& other, double sampleRateHz) const noexcept
+{
+    return std::abs (std::log (std::max (1.0f, other.cutoff) / std::max (1.0f, settings.cutoff))) > cutoffThreshold
+        || std::abs (other.resonance - settings.resonance) > resonanceThreshold
+        || std::abs (other.makeupGain - settings.makeupGain) > makeupThreshold
+        || other.mode != settings.mode
+        || other.slope != settings.slope
+        || other.isOversampled() != settings.isOversampled()
+        || sampleRateHz != sampleRate;
+}
+
 FilterGraph::Response FilterGraph::createResponse() const
 {
-    return { cutoffHz, resonanceAmount, makeupGainDb, modeIndex, slopeIndex, sampleRateHz, oversampled };
+    return { settings, sampleRate };
 }
 
 juce::Path FilterGraph::createResponsePath (int width, int height) const

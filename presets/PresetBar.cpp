@@ -3,7 +3,6 @@
 
 namespace
 {
-    constexpr const char* defaultBankName = "User";
     constexpr const char* noPresetsText = "No Presets";
 
     juce::String trimmedOr (const juce::String& text, const char* fallback)
@@ -20,16 +19,114 @@ namespace
         if (file != juce::File())
             onFileChosen (file);
     }
+
+    /** The boxes' and buttons' widths along the bar, in design units, and the gap after each. */
+    struct Slot { int width, gapAfter; };
 }
 
 //==============================================================================
-PresetBar::PresetBar (PresetLibrary& libraryToUse, juce::ComboBox& presetBoxToStep, Anchors anchorsToUse,
-                      std::function<void()> aboutBox)
-    : library (libraryToUse), presetBox (presetBoxToStep), anchors (anchorsToUse), showAboutBox (std::move (aboutBox))
+PresetBar::PresetBar (PresetLibrary& libraryToUse, juce::Component& editorToShowOver, std::function<void()> aboutBox)
+    : library (libraryToUse), editor (editorToShowOver), showAboutBox (std::move (aboutBox))
 {
+    setUpBoxes();
+    setUpButtons();
+    library.setListener (this);
+
+    // A click between the controls goes to the window, as in any gap between controls.
+    setInterceptsMouseClicks (false, true);
 }
 
-PresetBar::~PresetBar() = default;
+PresetBar::~PresetBar()
+{
+    library.setListener (nullptr);
+}
+
+void PresetBar::setUpBoxes()
+{
+    bankBox.setTooltip ("Preset Bank");
+    bankBox.onChange = [this] { library.selectBank (bankBox.getSelectedId() - 1); };
+    addAndMakeVisible (bankBox);
+
+    presetBox.setTooltip ("Preset");
+    presetBox.onChange = [this] { library.selectPreset (presetBox.getSelectedId() - 1); };
+    addAndMakeVisible (presetBox);
+}
+
+void PresetBar::setUpButtons()
+{
+    struct BarButton { juce::TextButton& button; const char* tooltip; std::function<void()> action; };
+
+    const BarButton barButtons[] = {
+        { previousButton, "Previous preset",                 [this] { selectPreviousPreset(); } },
+        { nextButton,     "Next preset",                     [this] { selectNextPreset(); } },
+        { saveButton,     "Save current preset",             [this] { showSavePresetDialog(); } },
+        { loadButton,     "Load preset or bank",             [this] { showLoadMenu(); } },
+        { initButton,     "Reset to Init preset",            [this] { library.resetToInit(); } },
+        { undoButton,     "Undo parameter or preset change", [this] { library.undo(); } },
+        { redoButton,     "Redo parameter or preset change", [this] { library.redo(); } },
+        { menuButton,     "Menu",                            [this] { showMainMenu(); } },
+    };
+
+    for (const auto& entry : barButtons)
+    {
+        entry.button.setTooltip (entry.tooltip);
+        entry.button.onClick = entry.action;
+        addAndMakeVisible (entry.button);
+    }
+}
+
+void PresetBar::layOut (const DesignLayout& layout)
+{
+    const std::pair<juce::Component*, Slot> slots[] = {
+        { &bankBox,        { 92, 4 } },
+        { &presetBox,      { 102, 4 } },
+        { &previousButton, { 20, 2 } },
+        { &nextButton,     { 20, 6 } },
+        { &saveButton,     { 38, 4 } },
+        { &loadButton,     { 38, 4 } },
+        { &initButton,     { 34, 4 } },
+        { &undoButton,     { 40, 4 } },
+        { &redoButton,     { 40, 4 } },
+        { &menuButton,     { 56, 0 } },
+    };
+
+    auto area = layout.getArea();
+
+    for (const auto& [component, slot] : slots)
+    {
+        layout.place (*component, area.removeFromLeft (slot.width));
+        area.removeFromLeft (slot.gapAfter);
+    }
+}
+
+//==============================================================================
+void PresetBar::bankNamesChanged (const juce::StringArray& bankNames)
+{
+    const auto shown = bankBox.getSelectedId();
+
+    bankBox.clear (juce::dontSendNotification);
+
+    for (int bank = 0; bank < bankNames.size(); ++bank)
+        bankBox.addItem (bankNames[bank], itemIdFor (bank));
+
+    bankBox.setSelectedId (shown, juce::dontSendNotification);
+}
+
+void PresetBar::bankShown (int bank, const juce::StringArray& presetNames, int selectedPreset)
+{
+    bankBox.setSelectedId (itemIdFor (bank), juce::dontSendNotification);
+    presetBox.clear (juce::dontSendNotification);
+
+    // addItem skips an empty text, so a preset without a name has no item (its id is missing).
+    for (int index = 0; index < presetNames.size(); ++index)
+        if (presetNames[index].isNotEmpty())
+            presetBox.addItem (presetNames[index], itemIdFor (index));
+
+    if (presetNames.isEmpty())
+        presetBox.addItem (noPresetsText, itemIdFor (0));
+
+    presetBox.setSelectedId (itemIdFor (selectedPreset), juce::dontSendNotification);
+}
 
 //==============================================================================
 // The notification applies the preset at once (with an undo step), and only when the selection
@@ -77,16 +174,16 @@ juce::PopupMenu PresetBar::makeMainMenu()
     return menu;
 }
 
-void PresetBar::showLoadMenu()   { showMenu (makeLoadMenu(), anchors.loadButton, &PresetBar::loadMenuChosen); }
-void PresetBar::showMainMenu()   { showMenu (makeMainMenu(), anchors.menuButton, &PresetBar::mainMenuChosen); }
+void PresetBar::showLoadMenu()   { showMenu (makeLoadMenu(), loadButton, &PresetBar::loadMenuChosen); }
+void PresetBar::showMainMenu()   { showMenu (makeMainMenu(), menuButton, &PresetBar::mainMenuChosen); }
 
 void PresetBar::showMenu (juce::PopupMenu menu, juce::Component& target, void (PresetBar::* onChosen) (int))
 {
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-                        [bar = juce::WeakReference<PresetBar> (this), onChosen] (int result)
+                        [bar = juce::Component::SafePointer<PresetBar> (this), onChosen] (int result)
                         {
                             if (bar != nullptr)
-                                (bar.get()->*onChosen) (result);
+                                (bar.getComponent()->*onChosen) (result);
                         });
 }
 
@@ -114,16 +211,14 @@ void PresetBar::mainMenuChosen (int result)
 //==============================================================================
 void PresetBar::showSavePresetDialog()
 {
-    const auto bankText = library.isUserBankSelected() ? library.getUserBankName() : juce::String (defaultBankName);
-
     openDialog ("Save Preset", "Edit the target bank and preset name.",
-                { { "bankName", bankText, "Bank:" }, { "presetName", initialPresetName(), "Preset:" } },
+                { { "bankName", library.getBankNameToSaveTo(), "Bank:" }, { "presetName", initialPresetName(), "Preset:" } },
                 { library.getShownUserBankName() },
                 [this] (juce::AlertWindow& dialog)
                 {
                     // Whatever bank was shown, the preset goes to the user bank, which takes the
                     // typed bank name; the bank target box is not read.
-                    library.addSavedPreset (trimmedOr (dialog.getTextEditorContents ("bankName"), defaultBankName),
+                    library.addSavedPreset (dialog.getTextEditorContents ("bankName").trim(),
                                             trimmedOr (dialog.getTextEditorContents ("presetName"), PresetFiles::defaultPresetName));
                 });
 }
@@ -140,8 +235,8 @@ void PresetBar::showRenameDialog()
 
 juce::String PresetBar::initialPresetName() const
 {
-    const auto shown = presetBox.getText();
-    return (shown.isEmpty() || shown == noPresetsText) ? juce::String (PresetFiles::defaultPresetName) : shown;
+    const auto selected = library.getSelectedPresetName();
+    return selected.isEmpty() ? juce::String (PresetFiles::defaultPresetName) : selected;
 }
 
 void PresetBar::openDialog (const juce::String& title, const juce::String& message, std::initializer_list<DialogField> fields,
@@ -159,7 +254,7 @@ void PresetBar::openDialog (const juce::String& title, const juce::String& messa
     activeDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     activeDialog->enterModalState (true, juce::ModalCallbackFunction::create (
-        [bar = juce::WeakReference<PresetBar> (this), dialog = juce::Component::SafePointer<juce::AlertWindow> (activeDialog.get()),
+        [bar = juce::Component::SafePointer<PresetBar> (this), dialog = juce::Component::SafePointer<juce::AlertWindow> (activeDialog.get()),
          onSave = std::move (onSave)] (int result)
         {
             // A dialog deleted with its bar, or replaced by a later one, completes with nothing to do.
@@ -177,8 +272,8 @@ void PresetBar::openDialog (const juce::String& title, const juce::String& messa
 void PresetBar::confirmDeleteExpansion()
 {
     juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Delete Expansion",
-                                        "Delete the current user expansion from this session?", "Yes", "No", &anchors.editor,
-                                        juce::ModalCallbackFunction::create ([bar = juce::WeakReference<PresetBar> (this)] (int result)
+                                        "Delete the current user expansion from this session?", "Yes", "No", &editor,
+                                        juce::ModalCallbackFunction::create ([bar = juce::Component::SafePointer<PresetBar> (this)] (int result)
                                         {
                                             if (bar != nullptr && result == 1)
                                                 bar->library.clearUserBank();
@@ -214,14 +309,14 @@ void PresetBar::showExportChooser()
                    [this, presets] (const juce::File& file) { library.exportBank (file, presets); });
 }
 
-void PresetBar::launchChooser (const juce::String& title, const juce::File& initialLocation, const juce::String& filter, int flags,
+void PresetBar::launchChooser (const juce::String& title, const juce::File& initialLocation, const juce::String& filter, int chooserFlags,
                                std::function<void (const juce::File&)> onFileChosen)
 {
     // The chooser opens in the presets folder, so it must exist first.
     [[maybe_unused]] const auto created = getPresetFolder().createDirectory();
 
     fileChooser = std::make_unique<juce::FileChooser> (title, initialLocation, filter, true, false, nullptr);
-    fileChooser->launchAsync (flags, [bar = juce::WeakReference<PresetBar> (this), onFileChosen = std::move (onFileChosen)] (const juce::FileChooser& chooser)
+    fileChooser->launchAsync (chooserFlags, [bar = juce::Component::SafePointer<PresetBar> (this), onFileChosen = std::move (onFileChosen)] (const juce::FileChooser& chooser)
     {
         if (bar != nullptr)
             forwardResult (chooser, onFileChosen);

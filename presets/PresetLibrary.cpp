@@ -1,11 +1,10 @@
 #include "presets/PresetLibrary.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFiles.h"
-#include "processor/TessalineParameters.h"
 
 namespace
 {
-    constexpr const char* noPresetsText = "No Presets";
+    constexpr const char* factoryBankName = "Factory";
 
     /** The normalised value a record's value sets: snapped into the range and onto its steps.
         A NaN read from a file goes to the bottom of the range, as the processor clamps it. */
@@ -28,22 +27,35 @@ namespace
                 list.add (preset);
         }
     }
+
+    juce::StringArray namesOf (const juce::Array<Preset>& presets)
+    {
+        juce::StringArray names;
+
+        for (const auto& preset : presets)
+            names.add (preset.name);
+
+        return names;
+    }
 }
 
 //==============================================================================
-PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& parameters, juce::ComboBox& bankBoxToFill,
-                              juce::ComboBox& presetBoxToFill, std::function<void()> presetApplied)
-    : apvts (parameters), bankBox (bankBoxToFill), presetBox (presetBoxToFill), onPresetApplied (std::move (presetApplied))
+PresetLibrary::PresetLibrary (TessalineParameters& parametersToSet, std::function<void()> presetApplied)
+    : parameters (parametersToSet), onPresetApplied (std::move (presetApplied))
 {
+}
+
+void PresetLibrary::setListener (Listener* newListener) noexcept
+{
+    listener = newListener;
 }
 
 void PresetLibrary::initialisePresets()
 {
     factoryPresets = makeFactoryPresets();
     loadUserPresets();
-    refreshBankBox();
-    bankBox.setSelectedId (factoryBankId, juce::dontSendNotification);
-    refreshPresetBox();
+    tellBankNames();
+    showBank (factoryBank);
 }
 
 void PresetLibrary::loadUserPresets()
@@ -75,51 +87,12 @@ void PresetLibrary::loadUserPresets()
     appendAll (userPresets, presetFiles);
 }
 
-void PresetLibrary::refreshBankBox()
-{
-    const auto selected = bankBox.getSelectedId() != 0 ? bankBox.getSelectedId() : factoryBankId;
-
-    bankBox.clear (juce::dontSendNotification);
-    bankBox.addItem ("Factory", factoryBankId);
-    bankBox.addItem (getShownUserBankName(), userBankId);
-    bankBox.setSelectedId (selected, juce::dontSendNotification);
-}
-
-void PresetLibrary::refreshPresetBox()
-{
-    const juce::ScopedValueSetter<bool> rebuilding (rebuildingPresetList, true);
-
-    presetBox.clear (juce::dontSendNotification);
-
-    const auto& bank = selectedBank();
-
-    // addItem skips an empty text, so a preset without a name has no item (its id is missing).
-    for (int i = 0; i < bank.size(); ++i)
-        if (bank.getReference (i).name.isNotEmpty())
-            presetBox.addItem (bank.getReference (i).name, i + 1);
-
-    if (bank.isEmpty())
-        presetBox.addItem (noPresetsText, 1);
-
-    presetBox.setSelectedId (1, juce::dontSendNotification);
-}
-
 //==============================================================================
 Preset PresetLibrary::capturePreset (const juce::String& name) const
 {
     Preset preset;
+    static_cast<FilterSettings&> (preset) = parameters.snapshot();
     preset.name = name;
-
-    for (const auto& field : Preset::fields())
-    {
-        const auto value = apvts.getRawParameterValue (field.parameterId)->load();
-
-        if (field.isChoice())
-            preset.*field.choice = TessalineParameters::choiceIndexOf (value);
-        else
-            preset.*field.real = value;
-    }
-
     return preset;
 }
 
@@ -134,15 +107,12 @@ void PresetLibrary::applyPreset (const Preset& preset, bool recordUndo)
 
         for (const auto& field : Preset::fields())
         {
-            auto* parameter = apvts.getParameter (field.parameterId);
-
-            if (parameter == nullptr)
-                continue;
+            auto& parameter = parameters.parameterFor (field);
 
             // One gesture per parameter: the host sees seven in a row.
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (normalisedValueFor (*parameter, field.valueIn (preset)));
-            parameter->endChangeGesture();
+            parameter.beginChangeGesture();
+            parameter.setValueNotifyingHost (normalisedValueFor (parameter, field.valueIn (preset)));
+            parameter.endChangeGesture();
         }
 
         if (onPresetApplied != nullptr)
@@ -183,21 +153,18 @@ void PresetLibrary::redo()
 }
 
 //==============================================================================
-void PresetLibrary::presetBoxChanged()
+void PresetLibrary::selectBank (int bank)
 {
-    if (rebuildingPresetList)
-        return;
+    showBank (bank == userBank ? userBank : factoryBank);
+}
 
-    const auto index = presetBox.getSelectedId() - 1;
+void PresetLibrary::selectPreset (int index)
+{
+    selectedPreset = index;
     const auto& bank = selectedBank();
 
     if (index >= 0 && index < bank.size())
         applyPreset (bank[index], true);
-}
-
-void PresetLibrary::bankBoxChanged()
-{
-    refreshPresetBox();
 }
 
 void PresetLibrary::resetToInit()
@@ -205,23 +172,21 @@ void PresetLibrary::resetToInit()
     if (factoryPresets.isEmpty())
         return;
 
-    bankBox.setSelectedId (factoryBankId, juce::dontSendNotification);
-    refreshPresetBox();
-    presetBox.setSelectedId (1, juce::dontSendNotification);
+    showBank (factoryBank);
     applyPreset (factoryPresets.getFirst(), true);
 }
 
 //==============================================================================
-void PresetLibrary::addSavedPreset (const juce::String& bankText, const juce::String& presetText)
+void PresetLibrary::addSavedPreset (const juce::String& bankName, const juce::String& presetName)
 {
-    userBankName = bankText;
+    userBankName = bankName.isEmpty() ? juce::String (defaultUserBankName) : bankName;
 
-    const auto preset = capturePreset (presetText);
+    const auto preset = capturePreset (presetName);
     userPresets.add (preset);
     savePresetToFolder (preset);
 
-    refreshBankBox();
-    showUserBankSelecting (userPresets.size());
+    tellBankNames();
+    showBank (userBank, userPresets.size() - 1);
 }
 
 void PresetLibrary::addLoadedPreset (const juce::File& file)
@@ -235,8 +200,8 @@ void PresetLibrary::addLoadedPreset (const juce::File& file)
     userPresets.add (preset);
     savePresetToFolder (preset);
 
-    refreshBankBox();
-    showUserBankSelecting (userPresets.size());
+    tellBankNames();
+    showBank (userBank, userPresets.size() - 1);
 }
 
 void PresetLibrary::importBank (const juce::File& file)
@@ -250,14 +215,11 @@ void PresetLibrary::importBank (const juce::File& file)
     userBankName = bankName;
     userPresets.swapWith (bank);
 
-    refreshBankBox();
-    showUserBank();
+    tellBankNames();
+    showBank (userBank);
 
-    if (userPresets.isEmpty())
-        return;
-
-    presetBox.setSelectedId (1, juce::dontSendNotification);
-    applyPreset (userPresets.getFirst(), true);
+    if (! userPresets.isEmpty())
+        applyPreset (userPresets.getFirst(), true);
 }
 
 void PresetLibrary::exportBank (const juce::File& target, const juce::Array<Preset>& presets)
@@ -265,16 +227,16 @@ void PresetLibrary::exportBank (const juce::File& target, const juce::Array<Pres
     writeBankFile (target, presets);
     loadUserPresets();
 
-    // The bank box is not refilled: a name the reload gave the user bank shows from the next
-    // operation that refills it.
-    showUserBank();
+    // The bank names are not told again: a name the reload gave the user bank shows from the
+    // next operation that tells them.
+    showBank (userBank);
 }
 
 void PresetLibrary::renameUserBank (const juce::String& name)
 {
     userBankName = name.isEmpty() ? juce::String (defaultUserBankName) : name;
-    refreshBankBox();
-    showUserBank();
+    tellBankNames();
+    showBank (userBank);
 }
 
 void PresetLibrary::clearUserBank()
@@ -282,8 +244,8 @@ void PresetLibrary::clearUserBank()
     // Only the session's list: the files stay and come back with the next editor.
     userPresets.clear();
     userBankName = defaultUserBankName;
-    refreshBankBox();
-    showUserBank();
+    tellBankNames();
+    showBank (userBank);
 }
 
 juce::Array<Preset> PresetLibrary::presetsToExport() const
@@ -300,24 +262,33 @@ juce::String PresetLibrary::getShownUserBankName() const
     return userBankName.isEmpty() ? juce::String (defaultUserBankName) : userBankName;
 }
 
-bool PresetLibrary::isUserBankSelected() const
+juce::String PresetLibrary::getBankNameToSaveTo() const
 {
-    return bankBox.getSelectedId() == userBankId;
+    return isUserBankSelected() ? userBankName : juce::String (defaultUserBankName);
 }
 
-const juce::Array<Preset>& PresetLibrary::selectedBank() const
+juce::String PresetLibrary::getSelectedPresetName() const
+{
+    const auto& bank = selectedBank();
+    return selectedPreset >= 0 && selectedPreset < bank.size() ? bank.getReference (selectedPreset).name : juce::String();
+}
+
+const juce::Array<Preset>& PresetLibrary::selectedBank() const noexcept
 {
     return isUserBankSelected() ? userPresets : factoryPresets;
 }
 
-void PresetLibrary::showUserBank()
+void PresetLibrary::tellBankNames()
 {
-    bankBox.setSelectedId (userBankId, juce::dontSendNotification);
-    refreshPresetBox();
+    if (listener != nullptr)
+        listener->bankNamesChanged ({ factoryBankName, getShownUserBankName() });
 }
 
-void PresetLibrary::showUserBankSelecting (int presetId)
+void PresetLibrary::showBank (Bank bank, int presetToSelect)
 {
-    showUserBank();
-    presetBox.setSelectedId (presetId, juce::dontSendNotification);
+    shownBank = bank;
+    selectedPreset = presetToSelect;
+
+    if (listener != nullptr)
+        listener->bankShown (shownBank, namesOf (selectedBank()), selectedPreset);
 }

@@ -1,10 +1,9 @@
+#include "editor/CustomLNF.h"
 #include "editor/FontFactory.h"
-#include "editor/TessalineAudioProcessorEditor.h"
 #include "tests/RenderTools.h"
 
 #include <gtest/gtest.h>
 
-using CustomLNF = TessalineAudioProcessorEditor::CustomLNF;
 using RenderTools::over;
 using RenderTools::pixelIs;
 

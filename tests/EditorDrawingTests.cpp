@@ -4,6 +4,7 @@
 
 #include "editor/FontFactory.h"
 #include "editor/TessalineAudioProcessorEditor.h"
+#include "tests/EditorTestTools.h"
 #include "tests/RenderTools.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using Editor = TessalineAudioProcessorEditor;
+using Inspect = TessalineAudioProcessorEditorInspector;
 
 namespace
 {
@@ -139,7 +141,8 @@ namespace
             return juce::Rectangle<float> (at (x), at (y), at (w), at (h)).getSmallestIntegerContainer();
         }
 
-        juce::Component& child (int index) const     { return *editor->getChildComponent (index); }
+        juce::Component& child (int index) const                          { return Inspect::control (*editor, index); }
+        juce::Rectangle<int> boundsOf (juce::Component& component) const   { return Inspect::boundsInEditor (*editor, component); }
 
         /** The same text drawn regular in the face the editor resolves for it, on black. */
         juce::Image regularReference (const juce::String& designFace, float fontHeight, const juce::String& text,
@@ -195,7 +198,7 @@ TEST_P (EditorDrawing, CaptionsAreBoldAndSitWhereTheyAreJustified)
         auto& label = dynamic_cast<juce::Label&> (child (c.childIndex));
         ASSERT_EQ (label.getText(), c.text);
 
-        const auto bounds = label.getBounds();
+        const auto bounds = boundsOf (label);
         const auto height = label.getFont().getHeight();
         const auto ink = findInk (image, bounds, whiteInk);
         ASSERT_TRUE (ink.found());
@@ -239,7 +242,7 @@ TEST_P (EditorDrawing, ValueBoxesShowBoldMonospaceDigitsCentredInTheBox)
         ASSERT_EQ (text.length(), 4);
         ASSERT_EQ (text[1], '.');
 
-        const auto box = valueBox->getBounds() + slider.getPosition();
+        const auto box = boundsOf (*valueBox);
         const auto fontHeight = 0.7f * (float) box.getHeight();
         const auto ink = findInk (image, box.reduced (1), cyanInk);
         ASSERT_TRUE (ink.found());
@@ -443,7 +446,7 @@ TEST_P (EditorHatching, FallsToTheRightEveryEightUnits)
 //==============================================================================
 TEST_P (EditorDrawing, GraphLabelsAndTwoGlowStrokesAroundTheCurve)
 {
-    const auto graph = child (8).getBounds();
+    const auto graph = boundsOf (child (8));
     const auto w = graph.getWidth(), h = graph.getHeight();
     const juce::Colour background { 0xff040910 };
     const auto labelInk = inkAbove (blueOf, 50, background.overlaidWith (juce::Colour (0x6000d2ff)).getBlue());
@@ -552,8 +555,8 @@ TEST_P (EditorDrawing, LitButtonHasAOneAndAHalfPixelCyanOutline)
     const juce::Colour on { 0xff005fcc }, cyan { 0xff00d2ff }, off { 0xff0b1420 }, offOutline { 0xff1b2b3a };
     const auto quarterCyan = on.interpolatedWith (cyan, 0.25f);
 
-    const auto lpf = child (9).getBounds();   // lit
-    const auto hpf = child (10).getBounds();  // off
+    const auto lpf = boundsOf (child (9));    // lit
+    const auto hpf = boundsOf (child (10));   // off
     const auto middle = lpf.getCentreY();
 
     struct PixelCase { const char* what; int x, y; juce::Colour colour; int tolerance; };

@@ -26,11 +26,23 @@ namespace
 
     constexpr double pi = juce::MathConstants<double>::pi;
 
+    FilterSettings settingsWith (float cutoff, float resonance, int mode, int slope, float makeup, bool oversampled)
+    {
+        FilterSettings settings;
+        settings.cutoff = cutoff;
+        settings.resonance = resonance;
+        settings.makeupGain = makeup;
+        settings.mode = mode;
+        settings.slope = slope;
+        settings.oversampling = oversampled ? ParameterSpecs::oversampling2x : ParameterSpecs::oversamplingOff;
+        return settings;
+    }
+
     /** The graph's model at 48 kHz without oversampling unless told otherwise. */
     FilterGraph::Response response (float cutoff, float resonance, int mode, int slope, float makeup = 0.0f,
                                     double rate = 48000.0, bool oversampled = false)
     {
-        return { cutoff, resonance, makeup, mode, slope, rate, oversampled };
+        return { settingsWith (cutoff, resonance, mode, slope, makeup, oversampled), rate };
     }
 
     /** The linear ladder at small signal, stated apart from the engine: four trapezoidal
@@ -66,13 +78,7 @@ namespace
                                             double rate = 48000.0, bool oversampled = false)
     {
         auto graph = std::make_unique<FilterGraph>();
-        graph->cutoffHz = cutoff;
-        graph->resonanceAmount = resonance;
-        graph->makeupGainDb = makeup;
-        graph->modeIndex = mode;
-        graph->slopeIndex = slope;
-        graph->sampleRateHz = rate;
-        graph->oversampled = oversampled;
+        graph->setValues (settingsWith (cutoff, resonance, mode, slope, makeup, oversampled), rate);
         return graph;
     }
 

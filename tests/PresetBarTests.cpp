@@ -2,6 +2,7 @@
 #include "PresetTestTools.h"
 #include "XErrorCounter.h"
 #include "ProcessorTestTools.h"
+#include "EditorTestTools.h"
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "presets/PresetBar.h"
 #include "processor/ParameterSpecs.h"
@@ -13,39 +14,10 @@ using Editor = TessalineAudioProcessorEditor;
 using MessageLoopTools::deliverPendingMessages;
 using MessageLoopTools::deliverUntil;
 
-/** The editor's preset bar and its controls, as the tests drive them. */
-struct TessalineAudioProcessorEditorInspector
-{
-    static PresetBar& bar (Editor& e)                  { return e.presetBar; }
-    static PresetLibrary& library (Editor& e)          { return e.presetLibrary; }
-    static juce::ComboBox& bankBox (Editor& e)         { return e.bankBox; }
-    static juce::ComboBox& presetBox (Editor& e)       { return e.presetBox; }
-    static juce::TextButton& previous (Editor& e)      { return e.prevPresetButton; }
-    static juce::TextButton& next (Editor& e)          { return e.nextPresetButton; }
-    static juce::TextButton& save (Editor& e)          { return e.savePresetButton; }
-    static juce::TextButton& load (Editor& e)          { return e.loadPresetButton; }
-    static juce::TextButton& menu (Editor& e)          { return e.menuButton; }
-};
-
 using Inspect = TessalineAudioProcessorEditorInspector;
 
 namespace
 {
-    template <typename ComponentType>
-    ComponentType* findChild (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<ComponentType*> (child))
-                return found;
-
-            if (auto* found = findChild<ComponentType> (*child))
-                return found;
-        }
-
-        return nullptr;
-    }
-
     template <typename ComponentType>
     ComponentType* modal()
     {
@@ -81,7 +53,7 @@ namespace
         chooser.box = awaitModal<juce::FileChooserDialogBox>();
 
         if (chooser.box != nullptr)
-            chooser.browser = findChild<juce::FileBrowserComponent> (*chooser.box);
+            chooser.browser = EditorTestTools::findChild<juce::FileBrowserComponent> (*chooser.box);
 
         return chooser;
     }
@@ -205,7 +177,7 @@ TEST_F (PresetBarTest, PreviousAndNextWrapAroundTheShownBankAndApply)
 
 TEST_F (PresetBarTest, PreviousAndNextDoNothingInAnEmptyUserBank)
 {
-    bankBox().setSelectedId (PresetLibrary::userBankId, juce::sendNotificationSync);
+    bankBox().setSelectedId (PresetBar::itemIdFor (PresetLibrary::userBank), juce::sendNotificationSync);
     setRaw (processor, ParameterSpecs::cutoff.id, 500.0f);
 
     Inspect::previous (*editor).onClick();

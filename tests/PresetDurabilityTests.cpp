@@ -191,8 +191,7 @@ TEST_F (PresetDurability, AWriterKilledPartWayLeavesTheOldFileOrTheNewOneNeverAP
         piecesLeft += otherFilesIn (folder(), target).size();
 
         TessalineAudioProcessor processor;
-        juce::ComboBox bankBox, presetBox;
-        PresetLibrary library (processor.apvts, bankBox, presetBox, [] {});
+        PresetLibrary library (processor.parameters, [] {});
         library.initialisePresets();
         EXPECT_EQ (library.getUserPresets().size(), read.size()) << "round " << round;
 
@@ -263,8 +262,7 @@ TEST_F (PresetDurability, AFolderOfHundredsOfFilesDamagedFilesAndOddNamesLoadsWi
     EXPECT_EQ (mkfifo (folder().getChildFile ("pipe.tslb").getFullPathName().toRawUTF8(), 0644), 0);
 
     TessalineAudioProcessor processor;
-    juce::ComboBox bankBox, presetBox;
-    PresetLibrary library (processor.apvts, bankBox, presetBox, [] {});
+    PresetLibrary library (processor.parameters, [] {});
     library.initialisePresets();
 
     EXPECT_EQ (library.getUserPresets().size(), goodPresets);

@@ -1,5 +1,7 @@
 #include "PresetTestTools.h"
 #include "ProcessorTestTools.h"
+#include "EditorTestTools.h"
+#include "presets/PresetBar.h"
 #include "presets/PresetLibrary.h"
 #include "processor/ParameterSpecs.h"
 
@@ -21,44 +23,50 @@ namespace
         int values = 0;
     };
 
-    /** A library over a processor and two boxes, as an editor holds it, with no window. */
+    /** A library and the preset bar that shows it, over a processor, as an editor holds them,
+        with no window. */
     struct LibraryFixture : EmptyPresetFolder
     {
         TessalineAudioProcessor processor;
-        juce::ComboBox bankBox, presetBox;
+        juce::Component window;   // what the bar's confirmation would be shown over
         int refreshes = 0;
         std::function<void()> duringRefresh;
 
         std::unique_ptr<PresetLibrary> library;
+        std::unique_ptr<PresetBar> bar;
 
+        /** A new library and bar, as the next editor has them. */
         void open()
         {
-            library = std::make_unique<PresetLibrary> (processor.apvts, bankBox, presetBox, [this]
+            bar.reset();
+            library = std::make_unique<PresetLibrary> (processor.parameters, [this]
             {
                 ++refreshes;
 
                 if (duringRefresh != nullptr)
                     duringRefresh();
             });
-            bankBox.onChange = [this] { library->bankBoxChanged(); };
-            presetBox.onChange = [this] { library->presetBoxChanged(); };
+            bar = std::make_unique<PresetBar> (*library, window, nullptr);
             library->initialisePresets();
         }
+
+        juce::ComboBox& bankBox() const                  { return EditorTestTools::boxWithTooltip (*bar, "Preset Bank"); }
+        juce::ComboBox& presetBox() const                { return EditorTestTools::boxWithTooltip (*bar, "Preset"); }
 
         Preset present() const                           { return library->capturePreset ("now"); }
         juce::StringArray presetItems() const
         {
             juce::StringArray items;
 
-            for (int i = 0; i < presetBox.getNumItems(); ++i)
-                items.add (presetBox.getItemText (i));
+            for (int i = 0; i < presetBox().getNumItems(); ++i)
+                items.add (presetBox().getItemText (i));
 
             return items;
         }
 
         /** As the user picks an item: a change notification only when the selection changes. */
-        void chooseInPresetBox (int id)                  { presetBox.setSelectedId (id, juce::sendNotificationSync); }
-        void chooseBank (int id)                         { bankBox.setSelectedId (id, juce::sendNotificationSync); }
+        void chooseInPresetBox (int id)                  { presetBox().setSelectedId (id, juce::sendNotificationSync); }
+        void chooseBank (int id)                         { bankBox().setSelectedId (id, juce::sendNotificationSync); }
 
         /** One recorded step, as a knob gesture makes it: a snapshot, then a new value. */
         void recordedStep (float cutoff)
@@ -99,12 +107,12 @@ TEST_F (PresetLibraryTest, StartsWithTheFactoryBankShownAndNothingApplied)
         EXPECT_TRUE (samePreset (factory[i], expected)) << row.name;
     }
 
-    EXPECT_EQ (bankBox.getNumItems(), 2);
-    EXPECT_EQ (bankBox.getItemText (0), "Factory");
-    EXPECT_EQ (bankBox.getItemText (1), "User");
-    EXPECT_EQ (bankBox.getSelectedId(), 1);
+    EXPECT_EQ (bankBox().getNumItems(), 2);
+    EXPECT_EQ (bankBox().getItemText (0), "Factory");
+    EXPECT_EQ (bankBox().getItemText (1), "User");
+    EXPECT_EQ (bankBox().getSelectedId(), 1);
     EXPECT_EQ (presetItems(), namesOf (factory));
-    EXPECT_EQ (presetBox.getText(), "Init");
+    EXPECT_EQ (presetBox().getText(), "Init");
     EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 777.0f);
     EXPECT_EQ (refreshes, 0);
 }
@@ -131,7 +139,7 @@ TEST_F (PresetLibraryTest, ReadsBanksFirstThenSinglePresetsAndTheFirstBankNamesT
     EXPECT_EQ (library->getUserBankName(), firstIsB1 ? "First Bank" : "b2");
 
     chooseBank (2);
-    EXPECT_EQ (bankBox.getText(), library->getUserBankName());
+    EXPECT_EQ (bankBox().getText(), library->getUserBankName());
     EXPECT_EQ (presetItems(), expected);
 }
 
@@ -165,7 +173,7 @@ TEST_F (PresetLibraryTest, WithNoFolderTheUserBankIsEmptyAndStaysUncreated)
     open();
     chooseBank (2);
 
-    EXPECT_EQ (bankBox.getText(), "User");
+    EXPECT_EQ (bankBox().getText(), "User");
     EXPECT_EQ (presetItems(), juce::StringArray { "No Presets" });
 
     const auto before = present();
@@ -283,7 +291,7 @@ TEST_F (PresetLibraryTest, UndoThenRedoReturnsAndANewStepForgetsTheRedoHistory)
 
     library->undo();
     EXPECT_TRUE (sameValues (present(), acid));
-    EXPECT_EQ (presetBox.getText(), "Drum Radio") << "undo leaves the boxes alone";
+    EXPECT_EQ (presetBox().getText(), "Drum Radio") << "undo leaves the boxes alone";
 
     library->redo();
     EXPECT_TRUE (sameValues (present(), drum));
@@ -309,10 +317,10 @@ TEST_F (PresetLibraryTest, ChoosingPresetsAppliesThemAndSwitchingBanksAppliesNot
 
     const auto before = present();
     chooseBank (2);
-    EXPECT_EQ (presetBox.getText(), "Mine");
+    EXPECT_EQ (presetBox().getText(), "Mine");
     chooseBank (1);
     EXPECT_TRUE (sameValues (present(), before));
-    EXPECT_EQ (presetBox.getText(), "Init");
+    EXPECT_EQ (presetBox().getText(), "Init");
     EXPECT_EQ (library->getUndoHistory().size(), 1);
 
     chooseBank (2);
@@ -329,8 +337,8 @@ TEST_F (PresetLibraryTest, InitAppliesTheFirstFactoryPresetFromAnyBank)
 
     library->resetToInit();
 
-    EXPECT_EQ (bankBox.getSelectedId(), 1);
-    EXPECT_EQ (presetBox.getText(), "Init");
+    EXPECT_EQ (bankBox().getSelectedId(), 1);
+    EXPECT_EQ (presetBox().getText(), "Init");
     EXPECT_TRUE (sameValues (present(), library->getFactoryPresets()[0]));
     ASSERT_EQ (library->getUndoHistory().size(), 1);
     EXPECT_EQ (library->getUndoHistory()[0].cutoff, 2222.0f);
@@ -343,7 +351,7 @@ TEST_F (PresetLibraryTest, APresetWithoutANameHasNoItemButKeepsItsPlace)
     chooseBank (2);
 
     EXPECT_EQ (presetItems(), juce::StringArray { "Named" });
-    EXPECT_EQ (presetBox.getItemId (0), 2);
+    EXPECT_EQ (presetBox().getItemId (0), 2);
     chooseInPresetBox (2);
     EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 200.0f);
 }
@@ -358,10 +366,10 @@ TEST_F (PresetLibraryTest, SavingAddsThePresentValuesToTheUserBankAndTheFolder)
     library->addSavedPreset ("My Bank", "Lead.Narrow");
 
     EXPECT_EQ (library->getUserBankName(), "My Bank");
-    EXPECT_EQ (bankBox.getSelectedId(), 2);
-    EXPECT_EQ (bankBox.getText(), "My Bank");
+    EXPECT_EQ (bankBox().getSelectedId(), 2);
+    EXPECT_EQ (bankBox().getText(), "My Bank");
     EXPECT_EQ (presetItems(), juce::StringArray ({ "Lead.Wide", "Lead.Narrow" }));
-    EXPECT_EQ (presetBox.getSelectedId(), 2);
+    EXPECT_EQ (presetBox().getSelectedId(), 2);
     EXPECT_TRUE (library->getUndoHistory().isEmpty());
     EXPECT_EQ (refreshes, 0) << "nothing is applied";
 
@@ -385,7 +393,7 @@ TEST_F (PresetLibraryTest, LoadingAPresetFileTwiceAddsTwoEntriesAndOneCopy)
     EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 4321.0f);
     EXPECT_EQ (library->getUndoHistory().size(), 2);
     EXPECT_EQ (namesOf (library->getUserPresets()), juce::StringArray ({ "Outside", "Outside" }));
-    EXPECT_EQ (presetBox.getSelectedId(), 2);
+    EXPECT_EQ (presetBox().getSelectedId(), 2);
     EXPECT_EQ (folder().findChildFiles (juce::File::findFiles, false).size(), 1);
     EXPECT_TRUE (folder().getChildFile ("Outside.tslp").existsAsFile());
 
@@ -414,14 +422,14 @@ TEST_F (PresetLibraryTest, ImportingThenExportingElsewhereLeavesWhatTheFolderHol
     EXPECT_EQ (library->getUserBankName(), "Imported Bank");
     EXPECT_EQ (namesOf (library->getUserPresets()), juce::StringArray ({ "I1", "I2" }));
     EXPECT_EQ (raw (processor, ParameterSpecs::cutoff.id), 600.0f);
-    EXPECT_EQ (presetBox.getText(), "I1");
+    EXPECT_EQ (presetBox().getText(), "I1");
     EXPECT_FALSE (folder().getChildFile ("Imported.tslb").exists()) << "an import is not copied";
 
     library->exportBank (elsewhere.getChildFile ("Out"), library->presetsToExport());
 
     EXPECT_TRUE (elsewhere.getChildFile ("Out.tslb").existsAsFile());
     EXPECT_EQ (namesOf (library->getUserPresets()), juce::StringArray { "On Disk" });
-    EXPECT_EQ (bankBox.getText(), "Imported Bank") << "the bank box keeps the former name";
+    EXPECT_EQ (bankBox().getText(), "Imported Bank") << "the bank box keeps the former name";
     EXPECT_EQ (presetItems(), juce::StringArray { "On Disk" });
     EXPECT_TRUE (elsewhere.deleteRecursively());
 }
@@ -452,13 +460,13 @@ TEST_F (PresetLibraryTest, RenameAndClearChangeOnlyTheSession)
     open();
 
     library->renameUserBank ("Renamed");
-    EXPECT_EQ (bankBox.getText(), "Renamed");
+    EXPECT_EQ (bankBox().getText(), "Renamed");
     library->renameUserBank ("");
-    EXPECT_EQ (bankBox.getText(), "User");
+    EXPECT_EQ (bankBox().getText(), "User");
 
     library->clearUserBank();
     EXPECT_TRUE (library->getUserPresets().isEmpty());
-    EXPECT_EQ (bankBox.getText(), "User");
+    EXPECT_EQ (bankBox().getText(), "User");
     EXPECT_EQ (presetItems(), juce::StringArray { "No Presets" });
     EXPECT_TRUE (folder().getChildFile ("Kept.tslp").existsAsFile());
 

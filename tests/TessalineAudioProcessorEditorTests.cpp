@@ -2,6 +2,7 @@
 #include "editor/TessalineAudioProcessorEditor.h"
 #include "presets/PresetFiles.h"
 #include "processor/ParameterSpecs.h"
+#include "tests/EditorTestTools.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/MessageLoopTools.h"
 #include "tests/RenderTools.h"
@@ -12,26 +13,13 @@
 
 #include <malloc.h>
 
+#include <thread>
+
 
 using Editor = TessalineAudioProcessorEditor;
 using ProcessorTestTools::setRaw;
 using RenderTools::pixelIs;
 using MessageLoopTools::deliverPendingMessages;
-
-/** Reaches the editor's private state that its behaviour is judged by. */
-struct TessalineAudioProcessorEditorInspector
-{
-    static FilterGraph& graph (Editor& e)                     { return e.filterGraph; }
-    static PresetLibrary& presets (Editor& e)                 { return e.presetLibrary; }
-    static int undoSteps (Editor& e)                          { return e.presetLibrary.getUndoHistory().size(); }
-    static juce::Slider& cutoffSlider (Editor& e)             { return e.cutoffSlider; }
-    static juce::Slider& makeupSlider (Editor& e)             { return e.makeupSlider; }
-    static juce::Slider& driveSlider (Editor& e)              { return e.driveSlider; }
-    static juce::ComboBox& oversamplingBox (Editor& e)        { return e.oversamplingBox; }
-
-    static std::array<juce::TextButton*, 3> modeButtons (Editor& e)   { return { &e.lpfButton, &e.hpfButton, &e.bpfButton }; }
-    static std::array<juce::TextButton*, 3> slopeButtons (Editor& e)  { return { &e.slope6Button, &e.slope18Button, &e.slope24Button }; }
-};
 
 using Inspect = TessalineAudioProcessorEditorInspector;
 
@@ -53,7 +41,7 @@ namespace
         std::unique_ptr<Editor> editor { dynamic_cast<Editor*> (processor.createEditorIfNeeded()) };
     };
 
-    /** Index of each control among the editor's children (the order they are added in) and its
+    /** Index of each control among the window's controls (the order they are added in) and its
         design rectangle. */
     struct ControlCase { int childIndex; const char* text; const char* tooltip; juce::Rectangle<int> design; };
 
@@ -182,11 +170,11 @@ TEST_F (EditorFixture, ProcessorCreatesThisEditor)
 
 TEST_F (EditorFixture, ControlsAreAddedInOrderWithTheirTextsAndTooltips)
 {
-    ASSERT_GE (editor->getNumChildComponents(), 28);
+    ASSERT_GE (Inspect::controlsOf (*editor).size(), 28u);
 
     for (const auto& c : controls)
     {
-        auto& child = *editor->getChildComponent (c.childIndex);
+        auto& child = Inspect::control (*editor, c.childIndex);
         if (c.text != nullptr)
         {
             EXPECT_EQ (textOf (child), c.text) << c.childIndex;
@@ -198,12 +186,12 @@ TEST_F (EditorFixture, ControlsAreAddedInOrderWithTheirTextsAndTooltips)
         }
     }
 
-    EXPECT_NE (dynamic_cast<FilterGraph*> (editor->getChildComponent (8)), nullptr);
+    EXPECT_NE (dynamic_cast<FilterGraph*> (&Inspect::control (*editor, 8)), nullptr);
 
     for (const auto index : { 0, 2, 4, 6 })
-        EXPECT_NE (dynamic_cast<juce::Slider*> (editor->getChildComponent (index)), nullptr);
+        EXPECT_NE (dynamic_cast<juce::Slider*> (&Inspect::control (*editor, index)), nullptr);
 
-    auto& bankBox = dynamic_cast<juce::ComboBox&> (*editor->getChildComponent (18));
+    auto& bankBox = dynamic_cast<juce::ComboBox&> (Inspect::control (*editor, 18));
     EXPECT_EQ (bankBox.getNumItems(), 2);
     EXPECT_EQ (bankBox.getItemText (0), "Factory");
     EXPECT_EQ (bankBox.getItemText (1), "User");
@@ -246,7 +234,7 @@ TEST_F (EditorFixture, CaptionsUseTheirTwoStyles)
 
     for (const auto& c : cases)
     {
-        auto& label = dynamic_cast<juce::Label&> (*editor->getChildComponent (c.childIndex));
+        auto& label = dynamic_cast<juce::Label&> (Inspect::control (*editor, c.childIndex));
         EXPECT_EQ (label.getFont().getTypefaceName(), FontFactory::installedFamilyFor ("Helvetica", juce::Font::bold)) << c.childIndex;
         EXPECT_FLOAT_EQ (label.getFont().getHeight(), c.fontHeight) << c.childIndex;
         EXPECT_TRUE (label.getFont().isBold()) << c.childIndex;
@@ -255,14 +243,14 @@ TEST_F (EditorFixture, CaptionsUseTheirTwoStyles)
     }
 
     for (const auto index : { 0, 2, 4, 6 })
-        EXPECT_EQ (editor->getChildComponent (index)->findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (Inspect::control (*editor, index).findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentBlack);
 }
 
 //==============================================================================
 TEST_F (EditorFixture, ControlsHaveTheirDesignRectanglesAtTheDefaultSize)
 {
     for (const auto& c : controls)
-        EXPECT_EQ (editor->getChildComponent (c.childIndex)->getBounds(), c.design) << c.childIndex;
+        EXPECT_EQ (Inspect::boundsInEditor (*editor, Inspect::control (*editor, c.childIndex)), c.design) << c.childIndex;
 }
 
 TEST_F (EditorFixture, ControlsScaleWithTheSmallestAndLargestWindow)
@@ -282,7 +270,24 @@ TEST_F (EditorFixture, ControlsScaleWithTheSmallestAndLargestWindow)
     for (const auto& c : cases)
     {
         editor->setSize (c.width, c.height);
-        EXPECT_EQ (editor->getChildComponent (c.childIndex)->getBounds(), c.bounds) << c.width << " x " << c.height << " #" << c.childIndex;
+        EXPECT_EQ (Inspect::boundsInEditor (*editor, Inspect::control (*editor, c.childIndex)), c.bounds) << c.width << " x " << c.height << " #" << c.childIndex;
+    }
+}
+
+TEST_F (EditorFixture, NoControlIsClippedByThePieceItSitsInAtAnySize)
+{
+    // A piece's bounds clip its controls: at scales where each control's size is rounded on its
+    // own, a piece cut at its own rounded edge would lose a control's last row or column.
+    for (int width = 800; width <= 1380; width += 3)
+    {
+        editor->setSize (width, juce::roundToInt ((float) width * 414.0f / 920.0f));
+
+        for (auto* control : Inspect::controlsOf (*editor))
+        {
+            const auto bounds = Inspect::boundsInEditor (*editor, *control);
+            const auto visible = Inspect::boundsInEditor (*editor, *control->getParentComponent()).getIntersection (bounds);
+            EXPECT_EQ (visible, bounds) << width << " wide, control at " << bounds.toString();
+        }
     }
 }
 
@@ -306,14 +311,14 @@ TEST_F (EditorFixture, GraphFollowsTheParametersBeyondTheThresholdsOnly)
     {
         setRaw (processor, step.id, step.value);
         editor->timerCallback();
-        EXPECT_NEAR (graph.cutoffHz, step.expectedCutoff, 0.01f) << step.id << " " << step.value;
-        EXPECT_NEAR (graph.resonanceAmount, step.expectedResonance, 1.0e-6f) << step.id << " " << step.value;
-        EXPECT_NEAR (graph.makeupGainDb, step.expectedMakeup, 1.0e-6f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().cutoff, step.expectedCutoff, 0.01f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().resonance, step.expectedResonance, 1.0e-6f) << step.id << " " << step.value;
+        EXPECT_NEAR (graph.getSettings().makeupGain, step.expectedMakeup, 1.0e-6f) << step.id << " " << step.value;
     }
 
     setRaw (processor, ParameterSpecs::slope.id, 0.0f);
     editor->timerCallback();
-    EXPECT_EQ (graph.slopeIndex, 0);
+    EXPECT_EQ (graph.getSettings().slope, 0);
 }
 
 TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
@@ -322,27 +327,27 @@ TEST_F (EditorFixture, GraphDrawsAtTheRateAndOnThePathTheProcessorRuns)
 
     // Before the host prepares the processor: 48 kHz, on the parameter's path (2x by default).
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 48000.0);
-    EXPECT_TRUE (graph.oversampled);
+    EXPECT_EQ (graph.getSampleRate(), 48000.0);
+    EXPECT_TRUE (graph.getSettings().isOversampled());
 
     ProcessorTestTools::prepare (processor, 96000.0, 512);
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 96000.0);
+    EXPECT_EQ (graph.getSampleRate(), 96000.0);
 
     // Either one changes the drawing on its own, whatever the thresholds of the other values.
     setRaw (processor, ParameterSpecs::oversampling.id, 0.0f);
     editor->timerCallback();
-    EXPECT_FALSE (graph.oversampled);
+    EXPECT_FALSE (graph.getSettings().isOversampled());
 
     ProcessorTestTools::prepare (processor, 44100.0, 512);
     editor->timerCallback();
-    EXPECT_EQ (graph.sampleRateHz, 44100.0);
-    EXPECT_FALSE (graph.oversampled);
+    EXPECT_EQ (graph.getSampleRate(), 44100.0);
+    EXPECT_FALSE (graph.getSettings().isOversampled());
 
     setRaw (processor, ParameterSpecs::oversampling.id, 1.0f);
     editor->timerCallback();
-    EXPECT_TRUE (graph.oversampled);
-    EXPECT_EQ (graph.sampleRateHz, 44100.0);
+    EXPECT_TRUE (graph.getSettings().isOversampled());
+    EXPECT_EQ (graph.getSampleRate(), 44100.0);
 }
 
 TEST_F (EditorFixture, HostAutomationLightsTheButtonsAtTheNextTickWithoutAnUndoStep)
@@ -382,12 +387,15 @@ TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
     setRaw (processor, ParameterSpecs::slope.id, 0.0f);
 
     // The editor's own 15 Hz timer, delivered through the message queue; the deadline is only a
-    // guard against hanging, not a measure of speed.
+    // guard against hanging, not a measure of speed. The buttons follow the parameters at once,
+    // the graph at the timer's tick.
     const auto giveUpAt = juce::Time::getMillisecondCounter() + 5000;
     const auto bpf = Inspect::modeButtons (*editor)[2];
     const auto slope6 = Inspect::slopeButtons (*editor)[0];
+    const auto& graph = Inspect::graph (*editor);
 
-    while (! (bpf->getToggleState() && slope6->getToggleState()) && juce::Time::getMillisecondCounter() < giveUpAt)
+    while (! (bpf->getToggleState() && slope6->getToggleState() && graph.getSettings().mode == 2)
+           && juce::Time::getMillisecondCounter() < giveUpAt)
     {
         deliverPendingMessages();
         juce::Thread::sleep (5);
@@ -395,7 +403,28 @@ TEST_F (EditorFixture, RunningTimerPicksUpHostAutomation)
 
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true }));
     EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { true, false, false }));
-    EXPECT_EQ (Inspect::graph (*editor).modeIndex, 2);
+    EXPECT_EQ (Inspect::graph (*editor).getSettings().mode, 2);
+    EXPECT_EQ (Inspect::undoSteps (*editor), 0);
+}
+
+TEST_F (EditorFixture, AutomationFromAnotherThreadLightsTheButtonsThroughTheMessageQueue)
+{
+    editor->timerCallback();
+
+    // As a host's audio thread writes automation: the buttons change on the message thread only.
+    std::thread hostThread ([this]
+    {
+        setRaw (processor, ParameterSpecs::mode.id, 1.0f);
+        setRaw (processor, ParameterSpecs::slope.id, 0.0f);
+    });
+    hostThread.join();
+
+    EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { true, false, false }));
+    EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { false, false, true }));
+
+    deliverPendingMessages();
+    EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ (litStates (Inspect::slopeButtons (*editor)), (std::vector<bool> { true, false, false }));
     EXPECT_EQ (Inspect::undoSteps (*editor), 0);
 }
 
@@ -542,17 +571,16 @@ TEST (TessalineAudioProcessorEditorLifetime, OpensAndClosesManyTimesWithoutLeaki
 //==============================================================================
 TEST_F (EditorFixture, InitUndoRedoAndTheBoxesActOnTheParameters)
 {
-    auto& buttons = *editor;
-    auto& init = dynamic_cast<juce::TextButton&> (*buttons.getChildComponent (24));
-    auto& undo = dynamic_cast<juce::TextButton&> (*buttons.getChildComponent (25));
-    auto& redo = dynamic_cast<juce::TextButton&> (*buttons.getChildComponent (26));
-    auto& presetBox = dynamic_cast<juce::ComboBox&> (*buttons.getChildComponent (19));
+    auto& init = dynamic_cast<juce::TextButton&> (Inspect::control (*editor, 24));
+    auto& undo = dynamic_cast<juce::TextButton&> (Inspect::control (*editor, 25));
+    auto& redo = dynamic_cast<juce::TextButton&> (Inspect::control (*editor, 26));
+    auto& presetBox = dynamic_cast<juce::ComboBox&> (Inspect::control (*editor, 19));
 
     EXPECT_EQ (presetBox.getText(), "Init");
     presetBox.setSelectedId (6, juce::sendNotificationSync);   // "Drum Radio": band-pass, 18 dB
     EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 2.0f);
     EXPECT_EQ (litStates (Inspect::modeButtons (*editor)), (std::vector<bool> { false, false, true })) << "shown at once";
-    EXPECT_EQ (Inspect::graph (*editor).cutoffHz, 950.0f);
+    EXPECT_EQ (Inspect::graph (*editor).getSettings().cutoff, 950.0f);
 
     click (undo);
     EXPECT_EQ (ProcessorTestTools::raw (processor, ParameterSpecs::mode.id), 0.0f);
@@ -571,15 +599,15 @@ TEST (TessalineAudioProcessorEditorPresets, APresetSavedInOneEditorIsInTheNextEd
     ProcessorTestTools::setRaw (processor, ParameterSpecs::cutoff.id, 3210.0f);
 
     std::unique_ptr<Editor> first (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
-    Inspect::presets (*first).addSavedPreset ("Session Bank", "Saved In First");
+    Inspect::library (*first).addSavedPreset ("Session Bank", "Saved In First");
     closeEditor (processor, first);
 
     std::unique_ptr<Editor> second (dynamic_cast<Editor*> (processor.createEditorIfNeeded()));
-    const auto& userPresets = Inspect::presets (*second).getUserPresets();
+    const auto& userPresets = Inspect::library (*second).getUserPresets();
     const auto saved = std::find_if (userPresets.begin(), userPresets.end(), [] (const Preset& p) { return p.name == "Saved In First"; });
     ASSERT_NE (saved, userPresets.end());
     EXPECT_EQ (saved->cutoff, 3210.0f);
-    EXPECT_EQ (Inspect::presets (*second).getUserBankName(), "User") << "a bank name lives only as long as its editor";
+    EXPECT_EQ (Inspect::library (*second).getUserBankName(), "User") << "a bank name lives only as long as its editor";
     closeEditor (processor, second);
 
     EXPECT_TRUE (getPresetFolder().deleteRecursively());

@@ -101,8 +101,7 @@ TEST (ThreadSafety, ProcessorKeepsProcessingWhileTheMainThreadChangesEverything)
 {
     TessalineAudioProcessor processor;
     ProcessorTestTools::prepare (processor, 48000.0, 256);
-    juce::ComboBox bankBox, presetBox;
-    PresetLibrary library (processor.apvts, bankBox, presetBox, [] {});
+    PresetLibrary library (processor.parameters, [] {});
     library.initialisePresets();
     ASSERT_GE (library.getFactoryPresets().size(), 2);
 

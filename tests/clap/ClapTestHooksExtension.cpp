@@ -1,19 +1,13 @@
 // The test-hooks extension, linked only into the test build of the plug-in in place of the
 // product's empty ClapExtraExtensions.
 
-#include "editor/TessalineAudioProcessorEditor.h"
 #include "targets/clap/ClapEntryGuard.h"
 #include "targets/clap/ClapPluginExtensions.h"
+#include "tests/EditorTestTools.h"
 #include "tests/clap/ClapTestHooks.h"
 
 #include <cstring>
 #include <stdexcept>
-
-/** Reaches the editor's preset library, which a host cannot see. */
-struct TessalineAudioProcessorEditorInspector
-{
-    static const PresetLibrary& library (TessalineAudioProcessorEditor& editor)   { return editor.presetLibrary; }
-};
 
 namespace
 {
