@@ -153,14 +153,12 @@ namespace
             {
                 for (const auto& scaledInput : scaledInputs)
                 {
-                    const auto fed = VectorMath::loopTanhPartsOfScaled (scaledLoopInput, shiftedLoopInput);
-                    const auto signedFeedback = VectorMath::withSign (feedback, fed.sign);
-                    const auto scaledU = signedFeedback * fed.magnitude + scaledInput;
-                    const auto shiftedU = signedFeedback * fed.magnitude + (scaledInput + VectorMath::roundingMagic);
-                    const auto saturated = VectorMath::loopTanhPartsOfScaled (scaledU, shiftedU);
-                    const auto signedFromSaturated = VectorMath::withSign (fromSaturated, saturated.sign);
-                    scaledLoopInput = signedFromSaturated * saturated.magnitude + 0.5 * scaledU;
-                    shiftedLoopInput = signedFromSaturated * saturated.magnitude + (0.5 * scaledU + VectorMath::roundingMagic);
+                    const auto fed = VectorMath::loopTanhOfBoundedScaled (scaledLoopInput, shiftedLoopInput);
+                    const auto scaledU = feedback * fed + scaledInput;
+                    const auto shiftedU = feedback * fed + (scaledInput + VectorMath::roundingMagic);
+                    const auto saturated = VectorMath::loopTanhOfBoundedScaled (scaledU, shiftedU);
+                    scaledLoopInput = fromSaturated * saturated + 0.5 * scaledU;
+                    shiftedLoopInput = fromSaturated * saturated + (0.5 * scaledU + VectorMath::roundingMagic);
                 }
             });
             benchmark::DoNotOptimize (scaledLoopInput);

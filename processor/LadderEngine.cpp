@@ -141,7 +141,7 @@ namespace
     {
         float* lanes[2];
         size_t numSamples;
-        const double* stageGains;
+        const double* stageGains;      // one per sample, or while settled the block's one
         const double* feedbackGains;
         double* ringWave;   // one per sample
         double drive;
@@ -218,7 +218,9 @@ namespace
         }
     };
 
-    template <int Mode, int Slope>
+    /** Gliding: a stage gain and feedback gain per sample; settled, one for the block, so
+        everything worked out from them stays out of the loop. */
+    template <int Mode, int Slope, bool Gliding>
     [[gnu::always_inline]] inline void filterPair (PairJob& job) noexcept
     {
         using namespace LadderShaping;
@@ -238,10 +240,22 @@ namespace
         // goes into the next feedback tanh, and it is formed straight from the summing node's
         // two terms, y4 = G^4 v + (1 - G) (G^3 s1 + G^2 s2 + G s3 + s4), while the stages
         // themselves are worked out beside it. The path's two tanh take their arguments scaled
-        // by the table's points per unit (exactly, a power of two), folded into the multiplies.
+        // by the table's points per unit (exactly, a power of two), folded into the multiplies,
+        // and each argument is also formed already rounded to the table's grid, by a second
+        // multiply-add beside the first.
         constexpr double scale = VectorMath::loopPointsPerUnit, unscale = 1.0 / scale;
-        auto scaledLoopInput = (scale * q) * y4;
-        auto shiftedLoopInput = scaledLoopInput + VectorMath::roundingMagic;
+        constexpr double magic = VectorMath::roundingMagic;
+
+        // Neither tanh on the path clamps its argument, which keeps the clamp off the path: the
+        // feedback tanh's argument is formed from the saturated part, at most scale Q in
+        // magnitude (G^4 h <= 1), and the rest, which is clamped beside the summing node's tanh
+        // to a reach past which the sum is saturated anyway, so tanh is exactly +-1 either way.
+        // With Q below 6 (the engine's clamps keep it below 4.91) the sum then stays within the
+        // table's bounded reach.
+        const auto loopReach = broadcast (VectorMath::loopLastPoint + 2.0 + scale * q);
+        const auto withinReach = [loopReach] (Double2 x) noexcept { return VectorMath::clamp (x, -loopReach, loopReach); };
+        auto scaledLoopInput = withinReach ((scale * q) * y4);
+        auto shiftedLoopInput = scaledLoopInput + magic;
 
         // The input saturation and the ring stand outside the feedback path: they fill the time
         // the processor would otherwise spend waiting on the loop's tanh.
@@ -257,28 +271,25 @@ namespace
                 ringNow = wave * terms.ringAmount * ringTone.gateFor (x);
             }
 
-            const double g = job.stageGains[n];
-            const double feedback = job.feedbackGains[n] * inverseQ;
+            const double g = job.stageGains[Gliding ? n : 0];
+            const double feedback = -scale * job.feedbackGains[Gliding ? n : 0] * inverseQ;
             const double qg4 = q * ((g * g) * (g * g));
-            const double fromSaturated = qg4 * h, fromLinear = qg4 - fromSaturated;
+            const double fromSaturated = scale * (qg4 * h), fromLinear = qg4 - qg4 * h;
             const auto fromStates = (scale * q * (1.0 - g)) * (((g * s1 + s2) * g + s3) * g + s4);
 
-            // Each tanh's sign goes onto the factor it is multiplied by, which waits for nothing,
-            // and each argument is also formed already rounded to the table's grid, by a second
-            // multiply-add beside the first.
-            const auto fed = VectorMath::loopTanhPartsOfScaled (scaledLoopInput, shiftedLoopInput);
-            const auto signedFeedback = VectorMath::withSign (broadcast (-scale * feedback), fed.sign);
-            const auto scaledU = signedFeedback * fed.magnitude + scaledInput;
-            const auto shiftedU = signedFeedback * fed.magnitude + (scaledInput + VectorMath::roundingMagic);
+            // The summing node's argument is bounded by itself: |tanh| <= 1 twice and K / Q < 3.7,
+            // so |u| < 4.7, far inside the table's reach.
+            const auto fed = VectorMath::loopTanhOfBoundedScaled (scaledLoopInput, shiftedLoopInput);
+            const auto scaledU = feedback * fed + scaledInput;
+            const auto shiftedU = feedback * fed + (scaledInput + magic);
 
-            const auto saturated = VectorMath::loopTanhPartsOfScaled (scaledU, shiftedU);
-            const auto signedFromSaturated = VectorMath::withSign (broadcast (scale * fromSaturated), saturated.sign);
-            const auto fromU = fromLinear * scaledU + fromStates;
-            scaledLoopInput = signedFromSaturated * saturated.magnitude + fromU;
-            shiftedLoopInput = signedFromSaturated * saturated.magnitude + (fromU + VectorMath::roundingMagic);
+            const auto saturated = VectorMath::loopTanhOfBoundedScaled (scaledU, shiftedU);
+            const auto fromU = withinReach (fromLinear * scaledU + fromStates);
+            scaledLoopInput = fromSaturated * saturated + fromU;
+            shiftedLoopInput = fromSaturated * saturated + (fromU + magic);
 
             const auto u = unscale * scaledU;
-            const auto v = u + h * (VectorMath::withSign (saturated.magnitude, saturated.sign) - u);
+            const auto v = u + h * (saturated - u);
             const auto y1 = (v  - s1) * g + s1;  s1 = 2.0 * y1 - s1;
             const auto y2 = (y1 - s2) * g + s2;  s2 = 2.0 * y2 - s2;
             const auto y3 = (y2 - s3) * g + s3;  s3 = 2.0 * y3 - s3;
@@ -336,23 +347,31 @@ namespace
 
     using PairKernel = void (*) (PairJob&);
 
-    template <int Mode, int Slope>
-    void baselineKernel (PairJob& job) noexcept   { filterPair<Mode, Slope> (job); }
+    template <int Mode, int Slope, bool Gliding>
+    void baselineKernel (PairJob& job) noexcept   { filterPair<Mode, Slope, Gliding> (job); }
 
     // The same code built for AVX2 with fused multiply-adds, chosen at run time.
-    template <int Mode, int Slope>
-    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<Mode, Slope> (job); }
+    template <int Mode, int Slope, bool Gliding>
+    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<Mode, Slope, Gliding> (job); }
 
-    constexpr PairKernel baselineKernels[] = {
-        baselineKernel<0, 0>, baselineKernel<0, 1>, baselineKernel<0, 2>,
-        baselineKernel<1, 0>, baselineKernel<1, 1>, baselineKernel<1, 2>,
-        baselineKernel<2, 0>, baselineKernel<2, 1>, baselineKernel<2, 2>,
+    /** Every mode and slope, in the order mode * 3 + slope. */
+    template <template <int, int, bool> class Kernels, bool Gliding>
+    constexpr std::array<PairKernel, 9> everyModeAndSlope = {
+        Kernels<0, 0, Gliding>::run, Kernels<0, 1, Gliding>::run, Kernels<0, 2, Gliding>::run,
+        Kernels<1, 0, Gliding>::run, Kernels<1, 1, Gliding>::run, Kernels<1, 2, Gliding>::run,
+        Kernels<2, 0, Gliding>::run, Kernels<2, 1, Gliding>::run, Kernels<2, 2, Gliding>::run,
     };
 
-    constexpr PairKernel wideKernels[] = {
-        wideKernel<0, 0>, wideKernel<0, 1>, wideKernel<0, 2>,
-        wideKernel<1, 0>, wideKernel<1, 1>, wideKernel<1, 2>,
-        wideKernel<2, 0>, wideKernel<2, 1>, wideKernel<2, 2>,
+    template <int Mode, int Slope, bool Gliding>
+    struct Baseline { static constexpr PairKernel run = baselineKernel<Mode, Slope, Gliding>; };
+
+    template <int Mode, int Slope, bool Gliding>
+    struct Wide { static constexpr PairKernel run = wideKernel<Mode, Slope, Gliding>; };
+
+    /** Indexed by [wide][gliding][mode * 3 + slope]. */
+    constexpr std::array<PairKernel, 9> kernelTable[2][2] = {
+        { everyModeAndSlope<Baseline, false>, everyModeAndSlope<Baseline, true> },
+        { everyModeAndSlope<Wide, false>, everyModeAndSlope<Wide, true> },
     };
 }
 
@@ -379,7 +398,7 @@ void LadderEngine::growScratch (size_t numSamples)
     }
 }
 
-void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples)
+bool LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples)
 {
     if (smootherRate != rate)
     {
@@ -398,32 +417,53 @@ void LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGa
     {
         // Settled: the smoother would return the target on every sample, so one tan will do,
         // and none while the settings stay as they are.
-        if (settledFill.cutoff == targetCutoff && settledFill.rate == rate && settledFill.feedbackGain == feedbackGain
-            && settledFill.length >= numSamples)
-            return;
+        if (settledFill.cutoff == targetCutoff && settledFill.rate == rate && settledFill.feedbackGain == feedbackGain)
+            return false;
 
-        const double settledGain = stageGain (targetCutoff, rate);
-        std::fill (coefficients.begin(), coefficients.end(), settledGain);
-        std::fill (feedbackGains.begin(), feedbackGains.end(), stableFeedback (settledGain));
-        settledFill = { targetCutoff, rate, feedbackGain, coefficients.size() };
-        return;
+        coefficients[0] = stageGain (targetCutoff, rate);
+        feedbackGains[0] = stableFeedback (coefficients[0]);
+        settledFill = { targetCutoff, rate, feedbackGain };
+        return false;
     }
 
     settledFill = {};
 
-    // Only the smoother itself runs sample after sample; the gains of its cutoffs are worked
-    // out after it, two samples at a time.
-    for (size_t n = 0; n < numSamples; ++n)
+    smoothedCutoffHz = smoothedCutoffs (coefficients.data(), numSamples, smoothedCutoffHz, targetCutoff, smoothing);
+    glidingGains (coefficients.data(), feedbackGains.data(), numSamples, feedbackGain, rate);
+    return numSamples > 0;
+}
+
+double LadderEngine::smoothedCutoffs (double* cutoffs, size_t numSamples, double start, double target, double smoothing) noexcept
+{
+    using VectorMath::Double2;
+
+    // The one-pole smoother's distance to the target shrinks by the same factor every sample,
+    // d(n) = d(0) a^(n + 1), until it is within the snap distance and lands on the target for
+    // good, so no cutoff has to wait for the one before: four powers run side by side.
+    const double a2 = smoothing * smoothing, a4 = a2 * a2;
+    const double distance = start - target;
+    Double2 first { distance * smoothing, distance * a2 }, second = first * a2;
+    const auto snapped = [target] (Double2 d) noexcept
     {
-        smoothedCutoffHz = (smoothedCutoffHz - targetCutoff) * smoothing + targetCutoff;
+        return target + (d < smootherSnapDistance && d > -smootherSnapDistance ? Double2 {} : d);
+    };
 
-        if (std::abs (smoothedCutoffHz - targetCutoff) < smootherSnapDistance)
-            smoothedCutoffHz = targetCutoff;
+    size_t n = 0;
 
-        coefficients[n] = smoothedCutoffHz;
+    for (; n + 4 <= numSamples; n += 4)
+    {
+        const auto c01 = snapped (first), c23 = snapped (second);
+        cutoffs[n] = c01[0];  cutoffs[n + 1] = c01[1];  cutoffs[n + 2] = c23[0];  cutoffs[n + 3] = c23[1];
+        first *= a4;
+        second *= a4;
     }
 
-    glidingGains (coefficients.data(), feedbackGains.data(), numSamples, feedbackGain, rate);
+    const double rest[] = { first[0], first[1], second[0], second[1] };
+
+    for (size_t i = 0; n + i < numSamples; ++i)
+        cutoffs[n + i] = snapped (Double2 { rest[i], rest[i] })[0];
+
+    return numSamples > 0 ? cutoffs[numSamples - 1] : start;
 }
 
 void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
@@ -474,22 +514,23 @@ void LadderEngine::process (juce::dsp::AudioBlock<float> block, const FilterSett
     const auto terms = cachedTerms;
 
     growScratch (numSamples);
-    advanceCutoffSmoother (terms.targetCutoff, terms.feedbackGain, rate, numSamples);
+    const bool gliding = advanceCutoffSmoother (terms.targetCutoff, terms.feedbackGain, rate, numSamples);
 
     const auto channelsToFilter = std::min (block.getNumChannels(), (size_t) maxChannels);
     size_t channel = 0;
 
     for (; channel + 2 <= channelsToFilter; channel += 2)
-        processPair (block, channel, true, terms);
+        processPair (block, channel, true, terms, gliding);
 
     if (channel < channelsToFilter)
-        processPair (block, channel, false, terms);
+        processPair (block, channel, false, terms, gliding);
 
     for (size_t c = 0; c < channelsToFilter; ++c)
         clearChannelIfNotFinite (c);
 }
 
-void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t channel, bool withPartner, const BlockTerms& terms)
+void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t channel, bool withPartner, const BlockTerms& terms,
+                                bool gliding)
 {
     const auto numSamples = block.getNumSamples();
     const auto partner = channel + 1;
@@ -529,10 +570,9 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
     }
 
     const auto slope = kernelSlope (settings.slope);
-    const auto& kernels = kernel == Kernel::wide ? wideKernels : baselineKernels;
 
     if (! atRest)
-        kernels[mode * 3 + slope] (job);
+        kernelTable[kernel == Kernel::wide ? 1 : 0][gliding ? 1 : 0][(size_t) (mode * 3 + slope)] (job);
 
     const auto unpair = [channel, partner, withPartner] (ChannelState& state, Double2 value)
     {

@@ -83,8 +83,14 @@ public:
 private:
     friend struct DspProbe;
 
-    void advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples);
+    /** Fills coefficients and feedbackGains for the block: one per sample while the cutoff
+        glides (returns true), or only the first while it is settled (returns false). */
+    bool advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples);
     void growScratch (size_t numSamples);
+
+    /** Writes the smoother's cutoff for each sample of a glide from start towards target and
+        returns the last. */
+    static double smoothedCutoffs (double* cutoffs, size_t numSamples, double start, double target, double smoothing) noexcept;
 
     /** Turns a glide's per-sample cutoffs into stage gains in place, with the capped feedback
         gain of each sample beside them. */
@@ -93,7 +99,7 @@ private:
 
     /** Filters channel and, when given, channel + 1 side by side in the two lanes of the
         vector units; a lone channel runs beside a silent lane, so it sounds the same. */
-    void processPair (juce::dsp::AudioBlock<float>& block, size_t channel, bool withPartner, const BlockTerms& terms);
+    void processPair (juce::dsp::AudioBlock<float>& block, size_t channel, bool withPartner, const BlockTerms& terms, bool gliding);
 
     void clearChannelIfNotFinite (size_t channel);
 
@@ -101,7 +107,6 @@ private:
     struct SettledFill
     {
         double cutoff = -1.0, rate = 0.0, feedbackGain = 0.0;
-        size_t length = 0;
     };
 
     SettledFill settledFill;

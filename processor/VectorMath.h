@@ -11,12 +11,12 @@
 
 /** Two doubles at once, branch-free, for the filter's inner loops.
 
-    tanh: within a few units in the last place, as the C library's, at a fraction of its cost,
-    for the input saturation and the ring (the feedback loop has a shorter one of its own,
-    loopTanhOfScaled, below). |x| is rounded to the nearest 1/64; around that point a degree-7 Taylor polynomial of tanh
-    (in t = 64 |x| - k, |t| <= 1/2, one 64-byte line per point) gives the value, and the sign is
-    put back. The table runs to |x| = 19.5, beyond which tanh is 1 in double precision. NaN gives
-    1 with its sign, so a NaN that reaches the filter can never settle in its memory.
+    tanh: from one table of cubics, 256 points per unit, absolute error about 5e-12 (relative
+    error far smaller near zero, where the cubic is tanh's own Taylor cubic), far below what a
+    float output can show. The feedback loop calls it in the form that keeps its latency short
+    (loopTanhOfBoundedScaled, for arguments the loop keeps within the table's reach); the input
+    saturation and the ring call tanh, which takes any argument: NaN gives 1 with its sign, so a
+    NaN that reaches the filter can never settle in its memory.
 
     sine: sin(p) with the triangle (2 / pi) asin(sin(p)) of the same reduction, for the ring tone. */
 namespace VectorMath
@@ -24,214 +24,156 @@ namespace VectorMath
     using Double2 = double __attribute__ ((vector_size (16)));
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
 
-    inline constexpr int pointsPerUnit = 64;
+    /** Beyond it tanh is 1 in double precision. */
     inline constexpr double largestArgument = 19.5;
-    inline constexpr int numPoints = (int) (largestArgument * pointsPerUnit) + 1;
-    inline constexpr int degree = 7;
-
-    struct alignas (64) Point
-    {
-        double coefficients[degree + 1];
-    };
-
-    struct Table
-    {
-        Point points[numPoints];
-
-        /** Taylor coefficients of tanh around each point from tanh' = 1 - tanh^2, in long double,
-            scaled to the polynomial's variable t = 64 (|x| - point). */
-        Table() noexcept
-        {
-            for (int k = 0; k < numPoints; ++k)
-            {
-                const long double centre = (long double) k / pointsPerUnit;
-                long double a[degree + 1] {};
-                a[0] = std::tanh (centre);
-
-                for (int n = 0; n < degree; ++n)
-                {
-                    long double square = 0.0L;
-
-                    for (int i = 0; i <= n; ++i)
-                        square += a[i] * a[n - i];
-
-                    a[n + 1] = ((n == 0 ? 1.0L : 0.0L) - square) / (long double) (n + 1);
-                }
-
-                long double scale = 1.0L;
-
-                for (int n = 0; n <= degree; ++n, scale /= pointsPerUnit)
-                    points[k].coefficients[n] = (double) (a[n] * scale);
-            }
-        }
-    };
-
-    /** Built when the library loads, never on the audio thread. */
-    inline const Table table;
 
     [[gnu::always_inline]] inline Double2 broadcast (double value) noexcept   { return Double2 { value, value }; }
 
-    /** tanh (x / pointsPerUnit): for callers that can fold the table's scale into their own
-        multiplies, which takes one off a feedback loop's path. */
-    [[gnu::always_inline]] inline Double2 tanhOfScaled (Double2 scaledX) noexcept
+    /** x limited to [low, high] in each lane; a NaN lands on an end (which one is not said). */
+    [[gnu::always_inline]] inline Double2 clamp (Double2 x, Double2 low, Double2 high) noexcept
     {
-        const Int2 signBit = { INT64_MIN, INT64_MIN };
-        constexpr double magicValue = 0x1.8p52;   // adding it rounds to an integer, kept in the low bits
-        const Double2 magic = broadcast (magicValue);
-        std::int64_t magicBits;
-        std::memcpy (&magicBits, &magicValue, sizeof (magicBits));
-
-        const auto bits = (Int2) scaledX;
-        const auto sign = bits & signBit;
-        auto scaled = (Double2) (bits & ~signBit);
-        const auto end = broadcast (largestArgument * pointsPerUnit);
-
-        // NaN lands on the end too.
        #if defined (__SSE2__)
-        scaled = _mm_min_pd (scaled, end);   // one instruction where the compiler makes two
+        return _mm_max_pd (_mm_min_pd (x, high), low);   // two instructions where the compiler makes four
        #else
-        scaled = scaled < end ? scaled : end;
+        x = x < high ? x : high;
+        return x > low ? x : low;
        #endif
-
-        const auto shifted = scaled + magic;
-        const auto t = scaled - (shifted - magic);
-
-        // scaled is within the table here, so the index needs no check on the loop's path.
-        const auto index = (Int2) shifted - magicBits;
-        const auto* p0 = table.points[index[0]].coefficients;
-        const auto* p1 = table.points[index[1]].coefficients;
-
-        const auto c = [p0, p1] (int n) { return Double2 { p0[n], p1[n] }; };
-
-        // Estrin's scheme: three multiply-adds deep instead of Horner's seven.
-        const auto t2 = t * t;
-        const auto t4 = t2 * t2;
-        const auto low = (c (0) + c (1) * t) + t2 * (c (2) + c (3) * t);
-        const auto high = (c (4) + c (5) * t) + t2 * (c (6) + c (7) * t);
-        const auto magnitude = low + t4 * high;
-
-        return (Double2) ((Int2) magnitude | sign);
     }
 
-    [[gnu::always_inline]] inline Double2 tanh (Double2 x) noexcept
-    {
-        return tanhOfScaled (x * (double) pointsPerUnit);   // exact: a power of two
-    }
+    /** The table: a cubic around each point, so the value is two multiply-adds after the
+        table's load. The loop's forms take the argument scaled by loopPointsPerUnit, and beside
+        it the same argument plus roundingMagic (see below).
 
-    /** The feedback loop's tanh: the same table idea with more points and a cubic around each,
-        so the value is two multiply-adds after the table's load instead of three; absolute error
-        about 5e-12, far below what the output can show. The coefficients lie in one array each,
-        so a point's address is the index times 8 with no shift or add on the loop's path. The
-        argument comes scaled by loopPointsPerUnit. The index is clamped as an integer; the last
-        point is exactly 1, so any finite argument beyond the table, however large its t, gives
-        1 with its sign. Only for arguments the loop makes: a NaN here stays NaN (the input's
-        tanh never lets one in). */
+        The table holds both signs: the points of negative arguments sit at the top of a
+        power-of-two array, so the index is the rounded argument's low bits, masked, with no
+        absolute value and no sign to put back. Between the two ends, the points past 19.5
+        (where tanh is 1 in double precision) hold exactly 1 and -1, so a masked index lands
+        on the right value for any scaled argument below loopTableSize / 2 in magnitude.
+        The coefficients lie in one array each, so a point's address is the index times 8. */
     inline constexpr int loopPointsPerUnit = 256;
-    inline constexpr int loopNumPoints = (int) (largestArgument * loopPointsPerUnit) + 1;
+    inline constexpr int loopLastPoint = (int) (largestArgument * loopPointsPerUnit);
+    inline constexpr int loopTableSize = 16384;
+    static_assert (loopTableSize / 2 > loopLastPoint);
 
     struct alignas (64) LoopTable
     {
-        double coefficients[4][loopNumPoints];
+        double coefficients[4][loopTableSize];
 
-        /** Around each point the cubic in t = 256 (|x| - point) through tanh at the four Chebyshev
+        /** Around each point the cubic in t = 256 (x - point) through tanh at the four Chebyshev
             nodes of |t| <= 1, in long double: the index may be one off the nearest point (see
-            below). At 0 the Taylor cubic itself, which is odd and exact to the fifth power there. */
+            below). At 0 the Taylor cubic itself, which is odd and exact to the fifth power there.
+            A negative point's cubic is the positive one's mirrored: tanh is odd. */
         LoopTable() noexcept
         {
             constexpr long double h = 1.0L / loopPointsPerUnit;
-            coefficients[0][0] = 0.0;
-            coefficients[1][0] = (double) h;
-            coefficients[2][0] = 0.0;
-            coefficients[3][0] = (double) (-h * h * h / 3.0L);
+            const long double atZero[4] = { 0.0L, h, 0.0L, -h * h * h / 3.0L };
+            const long double saturated[4] = { 1.0L, 0.0L, 0.0L, 0.0L };
 
-            for (int k = 1; k < loopNumPoints; ++k)
+            for (int k = 0; k <= loopTableSize / 2; ++k)
             {
-                long double nodes[4], values[4];
+                long double power[4];
 
-                for (int j = 0; j < 4; ++j)
-                {
-                    nodes[j] = std::cos ((2 * j + 1) * 3.14159265358979323846264338327950288L / 8.0L);
-                    values[j] = std::tanh (((long double) k + nodes[j]) * h);
-                }
-
-                // Newton's divided differences, then expanded into powers of t.
-                long double d[4] = { values[0], values[1], values[2], values[3] };
-
-                for (int level = 1; level < 4; ++level)
-                    for (int j = 3; j >= level; --j)
-                        d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
-
-                long double power[4] = { d[3], 0.0L, 0.0L, 0.0L };   // Horner on the Newton form
-
-                for (int j = 2; j >= 0; --j)
-                {
-                    for (int n = 3; n > 0; --n)
-                        power[n] = power[n - 1] - nodes[j] * power[n];
-
-                    power[0] = d[j] - nodes[j] * power[0];
-                }
-
-                const bool last = k == loopNumPoints - 1;
+                if (k == 0)
+                    std::copy (atZero, atZero + 4, power);
+                else if (k >= loopLastPoint)
+                    std::copy (saturated, saturated + 4, power);
+                else
+                    cubicAround (k, power);
 
                 for (int n = 0; n < 4; ++n)
-                    coefficients[n][k] = last ? (n == 0 ? 1.0 : 0.0) : (double) power[n];
+                {
+                    coefficients[n][k] = (double) power[n];
+                    // f(-p + t h) = -f(p - t h): the even powers change sign
+                    coefficients[n][(loopTableSize - k) % loopTableSize] = (double) (n % 2 == 0 ? -power[n] : power[n]);
+                }
+            }
+        }
+
+        static void cubicAround (int k, long double (&power)[4]) noexcept
+        {
+            constexpr long double h = 1.0L / loopPointsPerUnit;
+            long double nodes[4], values[4];
+
+            for (int j = 0; j < 4; ++j)
+            {
+                nodes[j] = std::cos ((2 * j + 1) * 3.14159265358979323846264338327950288L / 8.0L);
+                values[j] = std::tanh (((long double) k + nodes[j]) * h);
+            }
+
+            // Newton's divided differences, then expanded into powers of t.
+            long double d[4] = { values[0], values[1], values[2], values[3] };
+
+            for (int level = 1; level < 4; ++level)
+                for (int j = 3; j >= level; --j)
+                    d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
+
+            power[0] = d[3];
+            power[1] = power[2] = power[3] = 0.0L;   // Horner on the Newton form
+
+            for (int j = 2; j >= 0; --j)
+            {
+                for (int n = 3; n > 0; --n)
+                    power[n] = power[n - 1] - nodes[j] * power[n];
+
+                power[0] = d[j] - nodes[j] * power[0];
             }
         }
     };
 
     inline const LoopTable loopTable;
 
-    /** |tanh| and the sign bits to put back: a caller that multiplies the value by a factor
-        can give the factor the sign instead, off the loop's path. */
-    struct MagnitudeAndSign
-    {
-        Double2 magnitude;
-        Int2 sign;
-    };
-
-    [[gnu::always_inline]] inline Double2 withSign (Double2 value, Int2 sign) noexcept
-    {
-        return (Double2) ((Int2) value ^ sign);
-    }
-
     /** Adding it rounds a double below 2^51 in magnitude to an integer, kept in the low bits. */
     inline constexpr double roundingMagic = 0x1.8p52;
 
-    /** shiftedX is scaledX + roundingMagic, which a caller forms in a multiply-add beside the one
-        that forms scaledX, a * b + (c + roundingMagic): the table index then comes straight out
-        of it, rounded with its sign, and its magnitude is taken as an integer. Rounding c first
-        puts shiftedX up to one point off scaledX's nearest; the cubics hold for |t| <= 1. */
-    [[gnu::always_inline]] inline MagnitudeAndSign loopTanhPartsOfScaled (Double2 scaledX, Double2 shiftedX) noexcept
+    namespace Detail
+    {
+        inline std::int64_t bitsOf (double value) noexcept
+        {
+            std::int64_t bits;
+            std::memcpy (&bits, &value, sizeof (bits));
+            return bits;
+        }
+
+        /** The cubic of the points at these two indices, at t. */
+        [[gnu::always_inline]] inline Double2 loopCubic (std::uint64_t i0, std::uint64_t i1, Double2 t) noexcept
+        {
+            const auto c = [i0, i1] (int n) { return Double2 { loopTable.coefficients[n][i0], loopTable.coefficients[n][i1] }; };
+            const auto t2 = t * t;
+            return (c (0) + c (1) * t) + t2 * (c (2) + c (3) * t);
+        }
+    }
+
+    /** tanh (scaledX / loopPointsPerUnit) for |scaledX| below loopTableSize / 2, which the caller
+        has bounded (outside it the index wraps round: a wrong value, never a read outside the
+        table). shiftedX is scaledX + roundingMagic, which a caller forms in a multiply-add beside
+        the one that forms scaledX, a * b + (c + roundingMagic): the table index then comes
+        straight out of its low bits (magic's own low bits are 0). Rounding c first puts shiftedX
+        up to one point off scaledX's nearest; the cubics hold for |t| <= 1. */
+    [[gnu::always_inline]] inline Double2 loopTanhOfBoundedScaled (Double2 scaledX, Double2 shiftedX) noexcept
+    {
+        constexpr std::uint64_t mask = loopTableSize - 1;
+        const auto bits = (Int2) shiftedX;
+        const auto t = scaledX - (shiftedX - roundingMagic);
+        return Detail::loopCubic ((std::uint64_t) bits[0] & mask, (std::uint64_t) bits[1] & mask, t);
+    }
+
+    /** tanh (x) for any x, with the same table: the magnitude is looked up, at most the table's
+        last point (NaN lands there too), and the sign put back. */
+    [[gnu::always_inline]] inline Double2 tanh (Double2 x) noexcept
     {
         const Int2 signBit = { INT64_MIN, INT64_MIN };
-        std::int64_t magicBits;
-        std::memcpy (&magicBits, &roundingMagic, sizeof (magicBits));
+        const auto bits = (Int2) x;
+        const auto sign = bits & signBit;
+        auto scaled = (Double2) (bits & ~signBit) * (double) loopPointsPerUnit;   // exact: a power of two
+        const auto end = broadcast ((double) loopLastPoint);
 
-        const auto sign = (Int2) scaledX & signBit;
-        const auto t = (Double2) ((Int2) (scaledX - (shiftedX - roundingMagic)) ^ sign);
+       #if defined (__SSE2__)
+        scaled = _mm_min_pd (scaled, end);   // one instruction where the compiler makes two; NaN gives end
+       #else
+        scaled = scaled < end ? scaled : end;
+       #endif
 
-        // Past 2^51, where shifted leaves magic's binade, the magnitude is at least the last
-        // index too (unsigned, so even the most negative difference is).
-        constexpr auto lastIndex = (std::uint64_t) (loopNumPoints - 1);
-        const auto rounded = (Int2) shiftedX - magicBits;
-        const auto magnitudeOf = [] (std::int64_t i) { const auto u = (std::uint64_t) i; return i < 0 ? 0 - u : u; };
-        const auto i0 = std::min (magnitudeOf (rounded[0]), lastIndex);
-        const auto i1 = std::min (magnitudeOf (rounded[1]), lastIndex);
-        const auto c = [i0, i1] (int n) { return Double2 { loopTable.coefficients[n][i0], loopTable.coefficients[n][i1] }; };
-
-        const auto t2 = t * t;
-        return { (c (0) + c (1) * t) + t2 * (c (2) + c (3) * t), sign };
-    }
-
-    [[gnu::always_inline]] inline MagnitudeAndSign loopTanhPartsOfScaled (Double2 scaledX) noexcept
-    {
-        return loopTanhPartsOfScaled (scaledX, scaledX + roundingMagic);
-    }
-
-    [[gnu::always_inline]] inline Double2 loopTanhOfScaled (Double2 scaledX) noexcept
-    {
-        const auto [magnitude, sign] = loopTanhPartsOfScaled (scaledX);
-        return withSign (magnitude, sign);
+        return (Double2) ((Int2) loopTanhOfBoundedScaled (scaled, scaled + roundingMagic) ^ sign);
     }
 
     struct SineAndTriangle

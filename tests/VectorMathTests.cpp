@@ -8,77 +8,6 @@
 #include <random>
 #include <vector>
 
-namespace
-{
-    /** The error of a result in units in the last place of the exact (long double) value. */
-    double ulpsFromExact (double result, double x)
-    {
-        const long double exact = std::tanh ((long double) x);
-        const double rounded = (double) exact;
-        const double ulp = std::nextafter (std::abs (rounded), std::numeric_limits<double>::infinity()) - std::abs (rounded);
-        return (double) (std::abs ((long double) result - exact) / (long double) ulp);
-    }
-
-    VectorMath::Double2 baselineTanh (VectorMath::Double2 x) noexcept   { return VectorMath::tanh (x); }
-
-    // As the engine's wide kernel builds it, with fused multiply-adds.
-    [[gnu::target ("avx2,fma")]] VectorMath::Double2 wideTanh (VectorMath::Double2 x) noexcept   { return VectorMath::tanh (x); }
-
-    using TanhBuild = VectorMath::Double2 (*) (VectorMath::Double2) noexcept;
-
-    std::vector<TanhBuild> buildsOfThisMachine()
-    {
-        __builtin_cpu_init();
-        std::vector<TanhBuild> builds { baselineTanh };
-
-        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-            builds.push_back (wideTanh);
-
-        return builds;
-    }
-}
-
-// Within a few units in the last place everywhere, in both lanes, odd, and as good as the C
-// library measured the same way.
-TEST (VectorMath, IsWithinAFewUnitsInTheLastPlace)
-{
-    struct Range { const char* name; double low, high; bool logarithmic; };
-
-    const Range ranges[] = {
-        { "tiny",                 1.0e-300, 1.0e-3,  true },
-        { "first table point",    0.0,      1.0 / 64, false },
-        { "where the curve bends", 0.0,     3.0,     false },
-        { "towards saturation",   3.0,      19.5,    false },
-        { "saturated",            19.5,     1.0e6,   true },
-    };
-
-    std::mt19937_64 random (3);
-    double worst = 0.0, worstOfLibrary = 0.0;
-
-    for (const auto build : buildsOfThisMachine())
-    {
-        for (const auto& range : ranges)
-        {
-            for (int i = 0; i < 200000; ++i)
-            {
-                const double position = std::uniform_real_distribution<double> (0.0, 1.0) (random);
-                const double x = range.logarithmic ? range.low * std::pow (range.high / range.low, position)
-                                                   : range.low + (range.high - range.low) * position;
-
-                const auto result = build (VectorMath::Double2 { x, -x });
-                ASSERT_EQ (result[1], -result[0]) << range.name << ": " << x;
-
-                const auto error = ulpsFromExact (result[0], x);
-                ASSERT_LE (error, 2.5) << range.name << ": " << x;
-                worst = std::max (worst, error);
-                worstOfLibrary = std::max (worstOfLibrary, ulpsFromExact (std::tanh (x), x));
-            }
-        }
-    }
-
-    std::cout << "worst error " << worst << " ulp (the C library's: " << worstOfLibrary << " ulp)" << std::endl;
-}
-
 TEST (VectorMath, KeepsZeroSignsInfinitiesAndNaN)
 {
     const auto inf = std::numeric_limits<double>::infinity();
@@ -98,7 +27,7 @@ TEST (VectorMath, KeepsZeroSignsInfinitiesAndNaN)
     EXPECT_EQ (nans[1], -1.0);
 
     const auto beside = VectorMath::tanh (VectorMath::Double2 { nan, 0.5 });
-    EXPECT_EQ (beside[1], (double) std::tanh (0.5L)) << "a NaN beside it leaves the other lane alone";
+    EXPECT_NEAR (beside[1], (double) std::tanh (0.5L), 1.0e-11) << "a NaN beside it leaves the other lane alone";
 }
 
 // The ring tone's sine and triangle over the phases it runs through and beyond, against
@@ -142,32 +71,35 @@ TEST (VectorMath, SineAndTriangleMatchTheExactCurves)
 namespace
 {
     /** The loop's tanh as the engine calls it: the argument formed as a + b, and beside it the
-        rounded one as b + (a + roundingMagic), a carrying up to a point's worth of fraction. */
+        rounded one as b + (a + roundingMagic); off the grid, a carries up to a point's worth of
+        fraction. */
     template <bool offGrid>
     VectorMath::Double2 loopTanhOf (VectorMath::Double2 x) noexcept
     {
         using VectorMath::Double2;
         const auto scaled = x * (double) VectorMath::loopPointsPerUnit;
-
-        if constexpr (! offGrid)
-            return VectorMath::loopTanhOfScaled (scaled);
-
-        const Double2 a { 0.499, -0.499 }, b = scaled - a;
-        const auto shifted = b + (a + VectorMath::roundingMagic);
-        const auto [magnitude, sign] = VectorMath::loopTanhPartsOfScaled (a + b, shifted);
-        return VectorMath::withSign (magnitude, sign);
+        const Double2 a = offGrid ? Double2 { 0.499, -0.499 } : Double2 {}, b = scaled - a;
+        return VectorMath::loopTanhOfBoundedScaled (a + b, b + (a + VectorMath::roundingMagic));
     }
 
+    using TanhBuild = VectorMath::Double2 (*) (VectorMath::Double2) noexcept;
+
+    VectorMath::Double2 baselineTanh (VectorMath::Double2 x) noexcept   { return VectorMath::tanh (x); }
     VectorMath::Double2 baselineLoopTanh (VectorMath::Double2 x) noexcept   { return loopTanhOf<false> (x); }
     VectorMath::Double2 baselineLoopTanhOffGrid (VectorMath::Double2 x) noexcept   { return loopTanhOf<true> (x); }
+
+    // As the engine's wide kernel builds them, with fused multiply-adds.
+    [[gnu::target ("avx2,fma")]] VectorMath::Double2 wideTanh (VectorMath::Double2 x) noexcept   { return VectorMath::tanh (x); }
     [[gnu::target ("avx2,fma")]] VectorMath::Double2 wideLoopTanh (VectorMath::Double2 x) noexcept   { return loopTanhOf<false> (x); }
     [[gnu::target ("avx2,fma")]] VectorMath::Double2 wideLoopTanhOffGrid (VectorMath::Double2 x) noexcept   { return loopTanhOf<true> (x); }
 }
 
-// The feedback loop's tanh trades the last digits for latency: its absolute error stays far
-// below what reaches a float output, across the table, at its end and far beyond it, also
-// when the rounded argument beside it is a point off.
-TEST (VectorMath, LoopTanhIsWithin1e11)
+// Both forms of the table's tanh trade the last digits for speed: the absolute error stays far
+// below what reaches a float output, across the table, at its end and beyond it (tanh for any
+// argument, the loop's form up to its reach, half the table's size), also when the loop's
+// rounded argument beside it is a point off; near zero, where signals are quiet, the error is as
+// small relative to the value. Both are odd.
+TEST (VectorMath, TanhIsWithin1e11)
 {
     struct Range { const char* name; double low, high; bool logarithmic; };
 
@@ -179,42 +111,53 @@ TEST (VectorMath, LoopTanhIsWithin1e11)
         { "beyond the table",      19.5,     1.0e300, true },
     };
 
-    std::vector<TanhBuild> builds { baselineLoopTanh, baselineLoopTanhOffGrid };
+    // An off-grid build forms its argument as a + b, which loses a tiny one's digits.
+    struct Build { TanhBuild tanh; double reach; bool offGrid = false; };
+    constexpr double anywhere = 1.0e300, boundedReach = 0.999 * VectorMath::loopTableSize / 2 / VectorMath::loopPointsPerUnit;
+    std::vector<Build> builds { { baselineTanh, anywhere }, { baselineLoopTanh, boundedReach },
+                                { baselineLoopTanhOffGrid, boundedReach, true } };
     __builtin_cpu_init();
 
     if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-        builds.insert (builds.end(), { wideLoopTanh, wideLoopTanhOffGrid });
+        builds.insert (builds.end(), { { wideTanh, anywhere }, { wideLoopTanh, boundedReach },
+                                       { wideLoopTanhOffGrid, boundedReach, true } });
 
     std::mt19937_64 random (5);
     double worst = 0.0;
 
-    for (const auto build : builds)
+    for (const auto& build : builds)
         for (const auto& range : ranges)
             for (int i = 0; i < 200000; ++i)
             {
+                const double high = std::min (range.high, build.reach);
                 const double position = std::uniform_real_distribution<double> (0.0, 1.0) (random);
-                const double x = range.logarithmic ? range.low * std::pow (range.high / range.low, position)
-                                                   : range.low + (range.high - range.low) * position;
+                const double x = range.logarithmic ? range.low * std::pow (high / range.low, position)
+                                                   : range.low + (high - range.low) * position;
 
-                const auto result = build (VectorMath::Double2 { x, -x });
+                const auto result = build.tanh (VectorMath::Double2 { x, -x });
                 ASSERT_EQ (result[1], -result[0]) << range.name << ": " << x;
 
                 const auto exact = std::tanh ((long double) x);
                 const auto error = (double) std::abs ((long double) result[0] - exact);
                 ASSERT_LE (error, 1.0e-11) << range.name << ": " << x;
+
+                if (range.high <= 1.0e-3 && ! build.offGrid)
+                {
+                    ASSERT_LE (error, 1.0e-11 * x) << range.name << ": " << x;
+                }
                 worst = std::max (worst, error);
 
             }
 
-    std::cout << "loop tanh: worst absolute error " << worst << std::endl;
+    std::cout << "tanh: worst absolute error " << worst << std::endl;
 
+    // The loop's form keeps no sign of zero: the loop only ever adds the value to something.
     const auto zeros = baselineLoopTanh (VectorMath::Double2 { 0.0, -0.0 });
     EXPECT_EQ (zeros[0], 0.0);
-    EXPECT_TRUE (std::signbit (zeros[1]));
+    EXPECT_EQ (zeros[1], 0.0);
 
-    // The largest a scaled argument can be while finite (the loop's never is infinite).
-    const auto largest = std::numeric_limits<double>::max() / VectorMath::loopPointsPerUnit;
-    const auto ends = baselineLoopTanh (VectorMath::Double2 { largest, -largest });
+    // Saturated exactly from the table's last point to the end of the loop's reach.
+    const auto ends = baselineLoopTanh (VectorMath::Double2 { boundedReach, -(double) VectorMath::largestArgument });
     EXPECT_EQ (ends[0], 1.0);
     EXPECT_EQ (ends[1], -1.0);
 }
