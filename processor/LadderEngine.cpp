@@ -78,7 +78,6 @@ void LadderEngine::prepare (double hostRate, int maximumBlockSize)
     feedbackGains.assign (coefficients.size(), 0.0);
     settledFill = {};
     spareLane.assign (coefficients.size(), 0.0f);
-    ringWave.assign (coefficients.size(), 0.0);
 
     reset();
 }
@@ -143,60 +142,88 @@ namespace
         size_t numSamples;
         const double* stageGains;      // one per sample, or while settled the block's one
         const double* feedbackGains;
-        double* ringWave;   // one per sample
         double drive;
         LadderEngine::BlockTerms terms;
+        LadderShaping::OutputWeights outputWeights;
         Double2 s1, s2, s3, s4, lastOutput, ringPhase, ringEnvelope;
     };
+
+    /** The ring's waveform over one turn of its phase, tanh (1.35 (0.22 triangle + 0.78 sine))
+        with the triangle (2 / pi) asin (sin (phase)), as a cubic on each of a number of equal
+        pieces (absolute error below 1e-11); the triangle's corners, at a quarter and three
+        quarters of the turn, fall on the pieces' edges. Built when the library loads. */
+    struct RingWaveTable
+    {
+        static constexpr int pieces = 1024;
+        static constexpr double piecesPerRadian = pieces / twoPi;
+
+        struct alignas (32) Piece
+        {
+            double coefficients[4];
+        };
+
+        Piece table[pieces];
+
+        RingWaveTable() noexcept
+        {
+            constexpr long double pi = 3.14159265358979323846264338327950288L;
+            constexpr long double width = 2.0L * pi / pieces;
+
+            for (int k = 0; k < pieces; ++k)
+            {
+                // The cubic in t = phase / width - k through the four Chebyshev nodes of [0, 1].
+                long double nodes[4], d[4];
+
+                for (int j = 0; j < 4; ++j)
+                {
+                    nodes[j] = 0.5L + 0.5L * std::cos ((2 * j + 1) * pi / 8.0L);
+                    d[j] = exactWave (((long double) k + nodes[j]) * width);
+                }
+
+                for (int level = 1; level < 4; ++level)
+                    for (int j = 3; j >= level; --j)
+                        d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
+
+                long double power[4] = { d[3], 0.0L, 0.0L, 0.0L };   // Horner on the Newton form
+
+                for (int j = 2; j >= 0; --j)
+                {
+                    for (int n = 3; n > 0; --n)
+                        power[n] = power[n - 1] - nodes[j] * power[n];
+
+                    power[0] = d[j] - nodes[j] * power[0];
+                }
+
+                for (int n = 0; n < 4; ++n)
+                    table[k].coefficients[n] = (double) power[n];
+            }
+        }
+
+        static long double exactWave (long double phase) noexcept
+        {
+            constexpr long double pi = 3.14159265358979323846264338327950288L;
+            const auto quarterTurns = phase / (pi / 2.0L);
+            const auto triangle = quarterTurns <= 1.0L ? quarterTurns : quarterTurns <= 3.0L ? 2.0L - quarterTurns : quarterTurns - 4.0L;
+            return std::tanh (1.35L * (0.22L * triangle + 0.78L * std::sin (phase)));
+        }
+
+        /** For a phase in [0, 2 pi); any other value still reads inside the table. */
+        [[gnu::always_inline]] double at (double phase) const noexcept
+        {
+            const double scaled = phase * piecesPerRadian;
+            const auto k = (int) scaled;
+            const double t = scaled - k;
+            const auto& c = table[k & (pieces - 1)].coefficients;
+            return (c[0] + c[1] * t) + (t * t) * (c[2] + c[3] * t);
+        }
+    };
+
+    const RingWaveTable ringWaveTable;
 
     /** The ring depends on the input and its own phase only, never on the loop. */
     struct RingTone
     {
         Double2 phase, envelope;
-
-        /** The waveform at these phases: the triangle (2 / pi) asin(sin(phase)) comes exactly
-            out of the sine's own reduction. */
-        [[gnu::always_inline]] static Double2 waveAt (Double2 phases) noexcept
-        {
-            const auto [sine, triangle] = VectorMath::sine (phases);
-            return VectorMath::tanh (1.35 * (0.22 * triangle + 0.78 * sine));
-        }
-
-        [[gnu::always_inline]] static double advanced (double p, double step) noexcept
-        {
-            p += step;
-            return p >= twoPi ? p - twoPi : p;
-        }
-
-        /** Both lanes almost always share their phase: then the waveform goes two samples per
-            vector, ahead of the loop. Returns false where they differ. */
-        [[gnu::always_inline]] bool makeSharedWave (double* wave, size_t numSamples, double step) noexcept
-        {
-            if (phase[0] != phase[1])
-                return false;
-
-            double p = phase[0];
-
-            for (size_t n = 0; n < numSamples; n += 2)
-            {
-                const double second = advanced (p, step);
-                const auto values = waveAt (Double2 { p, second });
-                wave[n] = values[0];
-
-                if (n + 1 < numSamples)
-                {
-                    wave[n + 1] = values[1];
-                    p = advanced (second, step);
-                }
-                else
-                {
-                    p = second;
-                }
-            }
-
-            phase = broadcast (p);
-            return true;
-        }
 
         [[gnu::always_inline]] Double2 gateFor (Double2 x) noexcept
         {
@@ -208,10 +235,12 @@ namespace
             return gate > 1.0 ? broadcast (1.0) : gate;
         }
 
-        /** One sample with each lane's own phase. */
-        [[gnu::always_inline]] Double2 nextWave (double step) noexcept
+        /** This sample's waveform in each lane, then the phase moves on. Both lanes almost
+            always share their phase (sharedPhase): then one look-up serves both. */
+        [[gnu::always_inline]] Double2 nextWave (double step, bool sharedPhase) noexcept
         {
-            const auto values = waveAt (phase);
+            const auto values = sharedPhase ? broadcast (ringWaveTable.at (phase[0]))
+                                            : Double2 { ringWaveTable.at (phase[0]), ringWaveTable.at (phase[1]) };
             phase = phase + step;
             phase = phase >= twoPi ? phase - twoPi : phase;
             return values;
@@ -219,19 +248,18 @@ namespace
     };
 
     /** Gliding: a stage gain and feedback gain per sample; settled, one for the block, so
-        everything worked out from them stays out of the loop. */
-    template <int Mode, int Slope, bool Gliding>
+        everything worked out from them stays out of the loop. Ring: the low-pass ring tone runs.
+        The mode, slope, shaping and gain come as the output's weights. */
+    template <bool Gliding, bool Ring>
     [[gnu::always_inline]] inline void filterPair (PairJob& job) noexcept
     {
-        using namespace LadderShaping;
-
-        const auto& terms = job.terms;
-        const bool shaping = terms.shapingLow > 0.0;
-        const bool ring = Mode == lowPass && shaping && terms.ringAmount > 0.0;
+        const auto terms = job.terms;
+        const auto w = job.outputWeights;
+        const double ringGain = terms.ringAmount * terms.outputGain;
 
         const auto drive = broadcast (job.drive);
         RingTone ringTone { job.ringPhase, job.ringEnvelope };
-        const bool sharedWave = ring && ringTone.makeSharedWave (job.ringWave, job.numSamples, terms.ringPhaseStep);
+        const bool sharedPhase = job.ringPhase[0] == job.ringPhase[1];
 
         const double q = terms.loopSaturation, inverseQ = 1.0 / q, h = terms.summingBlend;
         auto s1 = job.s1, s2 = job.s2, s3 = job.s3, s4 = job.s4, y4 = job.lastOutput;
@@ -265,11 +293,8 @@ namespace
             const auto scaledInput = scale * VectorMath::tanh (drive * x);
             Double2 ringNow {};
 
-            if (ring)
-            {
-                const auto wave = sharedWave ? broadcast (job.ringWave[n]) : ringTone.nextWave (terms.ringPhaseStep);
-                ringNow = wave * terms.ringAmount * ringTone.gateFor (x);
-            }
+            if constexpr (Ring)
+                ringNow = ringTone.nextWave (terms.ringPhaseStep, sharedPhase) * ringGain * ringTone.gateFor (x);
 
             const double g = job.stageGains[Gliding ? n : 0];
             const double feedback = -scale * job.feedbackGains[Gliding ? n : 0] * inverseQ;
@@ -295,24 +320,11 @@ namespace
             const auto y3 = (y2 - s3) * g + s3;  s3 = 2.0 * y3 - s3;
             y4 = (y3 - s4) * g + s4;             s4 = 2.0 * y4 - s4;
 
-            auto out = tapMix<Mode, Slope> (v, y1, y2, y3, y4);
+            auto out = w.v * v + w.y1 * y1 + w.y2 * y2 + w.y3 * y3 + w.y4 * y4;
 
-            if (shaping)
-            {
-                if constexpr (Mode == lowPass)
-                {
-                    out = shapeLowPass (out, Slope == fourPole, terms.shapingLow, terms.shapingLowSquared, y1, y2, y4);
+            if constexpr (Ring)
+                out += ringNow;
 
-                    if (ring)
-                        out += ringNow;
-                }
-                else if constexpr (Mode == bandPass)
-                {
-                    out = shapeBandPass (out, terms.shapingLow);
-                }
-            }
-
-            out = terms.outputGain * out;
             job.lanes[0][n] = (float) out[0];
             job.lanes[1][n] = (float) out[1];
         }
@@ -347,31 +359,17 @@ namespace
 
     using PairKernel = void (*) (PairJob&);
 
-    template <int Mode, int Slope, bool Gliding>
-    void baselineKernel (PairJob& job) noexcept   { filterPair<Mode, Slope, Gliding> (job); }
+    template <bool Gliding, bool Ring>
+    void baselineKernel (PairJob& job) noexcept   { filterPair<Gliding, Ring> (job); }
 
     // The same code built for AVX2 with fused multiply-adds, chosen at run time.
-    template <int Mode, int Slope, bool Gliding>
-    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<Mode, Slope, Gliding> (job); }
+    template <bool Gliding, bool Ring>
+    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<Gliding, Ring> (job); }
 
-    /** Every mode and slope, in the order mode * 3 + slope. */
-    template <template <int, int, bool> class Kernels, bool Gliding>
-    constexpr std::array<PairKernel, 9> everyModeAndSlope = {
-        Kernels<0, 0, Gliding>::run, Kernels<0, 1, Gliding>::run, Kernels<0, 2, Gliding>::run,
-        Kernels<1, 0, Gliding>::run, Kernels<1, 1, Gliding>::run, Kernels<1, 2, Gliding>::run,
-        Kernels<2, 0, Gliding>::run, Kernels<2, 1, Gliding>::run, Kernels<2, 2, Gliding>::run,
-    };
-
-    template <int Mode, int Slope, bool Gliding>
-    struct Baseline { static constexpr PairKernel run = baselineKernel<Mode, Slope, Gliding>; };
-
-    template <int Mode, int Slope, bool Gliding>
-    struct Wide { static constexpr PairKernel run = wideKernel<Mode, Slope, Gliding>; };
-
-    /** Indexed by [wide][gliding][mode * 3 + slope]. */
-    constexpr std::array<PairKernel, 9> kernelTable[2][2] = {
-        { everyModeAndSlope<Baseline, false>, everyModeAndSlope<Baseline, true> },
-        { everyModeAndSlope<Wide, false>, everyModeAndSlope<Wide, true> },
+    /** Indexed by [wide][gliding][ring]. */
+    constexpr PairKernel kernelTable[2][2][2] = {
+        { { baselineKernel<false, false>, baselineKernel<false, true> }, { baselineKernel<true, false>, baselineKernel<true, true> } },
+        { { wideKernel<false, false>, wideKernel<false, true> }, { wideKernel<true, false>, wideKernel<true, true> } },
     };
 }
 
@@ -392,10 +390,7 @@ void LadderEngine::growScratch (size_t numSamples)
     }
 
     if (spareLane.size() < numSamples)
-    {
         spareLane.resize (numSamples);
-        ringWave.resize (numSamples);
-    }
 }
 
 bool LadderEngine::advanceCutoffSmoother (double targetCutoff, double feedbackGain, double rate, size_t numSamples)
@@ -544,10 +539,10 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
     };
 
     PairJob job { { block.getChannelPointer (channel), withPartner ? block.getChannelPointer (partner) : spareLane.data() },
-                  numSamples, coefficients.data(), feedbackGains.data(), ringWave.data(),
-                  (double) settings.drive, terms,
+                  numSamples, coefficients.data(), feedbackGains.data(),
+                  (double) settings.drive, terms, {},
                   pair (stage1), pair (stage2), pair (stage3), pair (stage4), pair (lastOutput),
-                  // a silent lane keeps in step with its channel's ring, so they share its waveform
+                  // a silent lane keeps in step with its channel's ring, so they share one look-up
                   withPartner ? pair (ringPhase) : broadcast (ringPhase[channel]), pair (ringEnvelope) };
 
     const auto mode = kernelMode (settings.mode);
@@ -569,10 +564,12 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
         std::fill_n (job.lanes[1], numSamples, 0.0f);
     }
 
-    const auto slope = kernelSlope (settings.slope);
-
     if (! atRest)
-        kernelTable[kernel == Kernel::wide ? 1 : 0][gliding ? 1 : 0][(size_t) (mode * 3 + slope)] (job);
+    {
+        job.outputWeights = LadderShaping::outputWeights (mode, kernelSlope (settings.slope), terms.shapingLow,
+                                                          terms.shapingLowSquared, terms.outputGain);
+        kernelTable[kernel == Kernel::wide ? 1 : 0][gliding ? 1 : 0][ringRuns ? 1 : 0] (job);
+    }
 
     const auto unpair = [channel, partner, withPartner] (ChannelState& state, Double2 value)
     {

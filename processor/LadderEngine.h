@@ -126,10 +126,8 @@ private:
     BlockTerms cachedTerms {};
     double smootherRate = 0.0, smootherFactor = 0.0;
 
-    // Sized with coefficients: a silent partner lane for an odd channel, and the ring's
-    // waveform for a block.
+    // Sized with coefficients: a silent partner lane for an odd channel.
     std::vector<float> spareLane;
-    std::vector<double> ringWave;
 
     //==============================================================================
     double hostSampleRate = 44100.0;

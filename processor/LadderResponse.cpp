@@ -129,17 +129,7 @@ LadderResponse::Complex LadderResponse::engineAtPoint (Complex z) const noexcept
     const auto v = one / (one + feedback * zInverse * h4);
     const auto y1 = h1 * v, y2 = h2 * v, y3 = h3 * v, y4 = h4 * v;
 
-    auto out = tapMix (filterMode, filterSlope, v, y1, y2, y3, y4);
-
-    if (terms.shapingLow > 0.0)
-    {
-        if (filterMode == lowPass)
-            out = shapeLowPass (out, filterSlope == fourPole, terms.shapingLow, terms.shapingLowSquared, y1, y2, y4);
-        else if (filterMode == bandPass)
-            out = shapeBandPass (out, terms.shapingLow);
-    }
-
-    return terms.outputGain * out;
+    return output (filterMode, filterSlope, terms.shapingLow, terms.shapingLowSquared, terms.outputGain, v, y1, y2, y3, y4);
 }
 
 LadderResponse::Complex LadderResponse::engineAt (double frequencyHz) const noexcept

@@ -16,8 +16,8 @@
     - the loop, u = tanh (d x) - K tanh (Q y4[n - 1]) / Q, with the summing node
       v = u + h (tanh u - u): at small signal tanh (Q y) / Q = y and v = u, so
           v = x / (1 + K z^-1 H^4),   yk = H^k v   (drive 1: the drawing leaves the drive out);
-    - the tap mix of v and y1 ... y4 and the low-cutoff shaping, exactly as the engine forms them
-      (LadderShaping::tapMix, shapeLowPass, shapeBandPass), and the makeup gain;
+    - the tap mix of v and y1 ... y4, the low-cutoff shaping and the makeup gain, exactly as the
+      engine forms them (LadderShaping::output);
 
     with G, K and the shaping amounts computed by the engine's own functions from the settings
     as the processor clamps them: G for the settled cutoff, K capped by the stability limit.

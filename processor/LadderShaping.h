@@ -129,4 +129,41 @@ namespace LadderShaping
 
     template <typename T>
     inline T shapeBandPass (T out, double a) noexcept   { return out * (1.0 + 0.65 * a); }
+
+    /** The filter's output from the ladder's input v and its four stage outputs: the tap mix,
+        the low-cutoff shaping (amounts a = wLow r, b = wLow r^2) and the output gain. */
+    template <typename T>
+    inline T output (int mode, int slope, double a, double b, double gain, T v, T y1, T y2, T y3, T y4) noexcept
+    {
+        auto out = tapMix (mode, slope, v, y1, y2, y3, y4);
+
+        if (a > 0.0)
+        {
+            if (mode == lowPass)
+                out = shapeLowPass (out, slope == fourPole, a, b, y1, y2, y4);
+            else if (mode == bandPass)
+                out = shapeBandPass (out, a);
+        }
+
+        return gain * out;
+    }
+
+    /** The output is linear in v and the four stage outputs: its weight for each, so that a
+        filter can work them out once a block instead of mixing and shaping every sample. */
+    struct OutputWeights
+    {
+        double v, y1, y2, y3, y4;
+    };
+
+    inline OutputWeights outputWeights (int mode, int slope, double a, double b, double gain) noexcept
+    {
+        const auto weightOf = [=] (int input)
+        {
+            double unit[5] {};
+            unit[input] = 1.0;
+            return output (mode, slope, a, b, gain, unit[0], unit[1], unit[2], unit[3], unit[4]);
+        };
+
+        return { weightOf (0), weightOf (1), weightOf (2), weightOf (3), weightOf (4) };
+    }
 }
