@@ -6,40 +6,6 @@
 namespace
 {
     using Complex = LadderResponse::Complex;
-    using HalfBandFilter = LadderResponse::HalfBandFilter;
-
-    /** The half-band filter of one direction of the engine's oversampler, designed as JUCE's
-        juce::dsp::Oversampling designs it for the engine's settings (one factor-two stage of
-        type filterHalfBandPolyphaseIIR at maximum quality: transition width 0.10 x 0.5 and
-        -90 dB for up-sampling, 0.12 x 0.5 and -75 dB for down-sampling), in 32-bit as it runs,
-        and split into the two cascades the way its stage processes them. */
-    HalfBandFilter designHalfBand (float normalisedTransitionWidth, float stopbandDb)
-    {
-        auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (normalisedTransitionWidth,
-                                                                                                          stopbandDb);
-        // The delayed path's first entry is the delay itself, which the stage makes by placing
-        // that path on the odd samples.
-        juce::Array<float> coefficients;
-
-        for (int i = 0; i < structure.directPath.size(); ++i)
-            coefficients.add (structure.directPath.getObjectPointer (i)->coefficients[0]);
-
-        for (int i = 1; i < structure.delayedPath.size(); ++i)
-            coefficients.add (structure.delayedPath.getObjectPointer (i)->coefficients[0]);
-
-        HalfBandFilter filter;
-        const auto numStages = std::min (coefficients.size(), 2 * HalfBandFilter::maxSections);
-        filter.numDelayed = numStages / 2;
-        filter.numDirect = numStages - filter.numDelayed;
-
-        for (int i = 0; i < filter.numDirect; ++i)
-            filter.direct[i] = (double) coefficients[i];
-
-        for (int i = 0; i < filter.numDelayed; ++i)
-            filter.delayed[i] = (double) coefficients[filter.numDirect + i];
-
-        return filter;
-    }
 
     /** A cascade of first-order allpasses (a + z^-1) / (1 + a z^-1) at z^-1 = zInverse. */
     Complex allpassCascade (const double* alphas, int count, Complex zInverse) noexcept
@@ -51,19 +17,6 @@ namespace
 
         return product;
     }
-}
-
-//==============================================================================
-const HalfBandFilter& LadderResponse::upsamplingFilter()
-{
-    static const auto filter = designHalfBand (0.10f * 0.5f, -90.0f);
-    return filter;
-}
-
-const HalfBandFilter& LadderResponse::downsamplingFilter()
-{
-    static const auto filter = designHalfBand (0.12f * 0.5f, -75.0f);
-    return filter;
 }
 
 //==============================================================================
@@ -84,8 +37,8 @@ LadderResponse::LadderResponse (const FilterSettings& parameters, double hostRat
     // Designed (once, allocating) before the first call of at, which must not throw.
     if (oversampled)
     {
-        upsamplingFilter();
-        downsamplingFilter();
+        OversamplingStage::upsamplingFilter();
+        OversamplingStage::downsamplingFilter();
     }
 }
 
@@ -151,8 +104,8 @@ LadderResponse::Complex LadderResponse::at (double frequencyHz) const noexcept
     const auto wInverse = std::conj (w);
     const auto hostZInverse = wInverse * wInverse;
 
-    const auto& up = upsamplingFilter();
-    const auto& down = downsamplingFilter();
+    const auto& up = OversamplingStage::upsamplingFilter();
+    const auto& down = OversamplingStage::downsamplingFilter();
     const auto upDirect = allpassCascade (up.direct, up.numDirect, hostZInverse);
     const auto upDelayed = wInverse * allpassCascade (up.delayed, up.numDelayed, hostZInverse);
     const auto downDirect = allpassCascade (down.direct, down.numDirect, hostZInverse);

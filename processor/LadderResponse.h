@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/LadderEngine.h"
+#include "processor/OversamplingStage.h"
 
 #include <complex>
 
@@ -75,19 +76,6 @@ public:
         high resonance), and its weight from 0 to 1: the tone is generated, not a response. */
     bool ringSounds() const noexcept;
     double ringWeight() const noexcept              { return ring; }
-
-    /** The half-band filters of the 2x path as JUCE's oversampler runs them: at the host rate,
-        a direct and a delayed cascade of first-order allpasses (a + z^-1) / (1 + a z^-1), the
-        delayed one's output taking the odd samples. */
-    struct HalfBandFilter
-    {
-        static constexpr int maxSections = 16;
-        double direct[maxSections] {}, delayed[maxSections] {};
-        int numDirect = 0, numDelayed = 0;
-    };
-
-    static const HalfBandFilter& upsamplingFilter();
-    static const HalfBandFilter& downsamplingFilter();
 
 private:
     LadderResponse (double hostRate, double processingRate, bool oversampled);

@@ -2,14 +2,18 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <memory>
+#include <vector>
 
-/** The 2x path's resampling: JUCE's half-band polyphase IIR oversampler, one stage up and one
-    down, with the room for the block size it was prepared with. */
+/** The 2x path's resampling: the half-band polyphase IIR filters of JUCE's 2x oversampler
+    (juce::dsp::Oversampling, one filterHalfBandPolyphaseIIR stage at maximum quality, designed by
+    JUCE's own FilterDesign), run with up to four channels side by side in the lanes of the
+    vector units. Each lane does JUCE's arithmetic step for step, in the same order and without
+    fused multiply-adds, so the samples are exactly the ones JUCE's oversampler gives; only the
+    time it takes is shared between the channels. */
 class OversamplingStage
 {
 public:
-    /** Builds the oversampler for this many channels and blocks of up to maximumBlockSize. */
+    /** Builds the filters for this many channels and blocks of up to maximumBlockSize. */
     void prepare (int channelCount, int maximumBlockSize);
 
     /** Clears the resampling filters. */
@@ -19,19 +23,56 @@ public:
         not wider than prepared. */
     bool canTake (size_t numChannels) const noexcept;
 
-    /** Runs the block up, hands the block's channels at twice the rate to filter and runs the
-        result back down into the block. The oversampler hands back all the channels it was
-        built for: only the block's own are filtered, so a narrower block never runs stale
-        data through the filter's memory. */
+    /** Runs the block (of at most the prepared size) up, hands the block's channels at twice
+        the rate to filter and runs the result back down into the block. */
     template <typename FilterAtDoubleRate>
     void process (juce::dsp::AudioBlock<float> block, FilterAtDoubleRate&& filter)
     {
-        auto up = oversampler->processSamplesUp (block);
-        filter (up.getSubsetChannelBlock (0, block.getNumChannels()));
-        oversampler->processSamplesDown (block);
+        jassert (block.getNumSamples() <= preparedBlockSize);
+        processUp (block);
+        filter (juce::dsp::AudioBlock<float> (upsampled).getSubBlock (0, 2 * block.getNumSamples())
+                                                        .getSubsetChannelBlock (0, block.getNumChannels()));
+        processDown (block);
     }
 
+    /** One direction's half-band filter as JUCE's stage runs it: at the host rate, a direct and
+        a delayed cascade of first-order allpasses (a + z^-1) / (1 + a z^-1), the delayed one's
+        output taking the odd samples. The coefficients are JUCE's 32-bit ones. */
+    struct HalfBandFilter
+    {
+        static constexpr int maxSections = 16;
+        double direct[maxSections] {}, delayed[maxSections] {};
+        int numDirect = 0, numDelayed = 0;
+    };
+
+    static const HalfBandFilter& upsamplingFilter();
+    static const HalfBandFilter& downsamplingFilter();
+
 private:
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    size_t preparedChannels = 0;
+    using Lanes = float __attribute__ ((vector_size (16)));
+    static constexpr size_t lanesPerGroup = 4;
+
+    /** One direction's coefficients as lanes, and each group's allpass states. */
+    struct Cascades
+    {
+        void prepare (const HalfBandFilter& filter, size_t numGroups);
+        void clear() noexcept;
+        void snapStatesToZero() noexcept;
+
+        /** Runs x through the direct cascade (and returns its output), through the delayed one
+            into delayedOut, with the states of group g. */
+        Lanes run (Lanes& delayedOut, Lanes x, Lanes y, size_t group) noexcept;
+
+        std::vector<Lanes> coefficients;   // the direct cascade's, then the delayed one's
+        std::vector<Lanes> states;         // per group, in the same order
+        size_t numDirect = 0, numStages = 0;
+    };
+
+    void processUp (const juce::dsp::AudioBlock<float>& block) noexcept;
+    void processDown (juce::dsp::AudioBlock<float>& block) noexcept;
+
+    Cascades up, down;
+    std::vector<Lanes> downDelays;   // per group: the delayed cascade's last output
+    juce::AudioBuffer<float> upsampled;
+    size_t preparedChannels = 0, preparedBlockSize = 0;
 };

@@ -2,6 +2,7 @@
 #include "tests/DspProbe.h"
 #include "tests/EngineHarness.h"
 #include "processor/LadderResponse.h"
+#include "processor/OversamplingStage.h"
 #include "tests/ImpulseResponse.h"
 #include "tests/ProcessorTestTools.h"
 #include "tests/ReferenceLadder.h"
@@ -698,8 +699,8 @@ TEST (LadderResponse, HalfBandFiltersAreThoseTheOversamplerRuns)
         upsampled.assign (up.getChannelPointer (0), up.getChannelPointer (0) + up.getNumSamples());
     });
 
-    const auto& upFilter = LadderResponse::upsamplingFilter();
-    const auto& downFilter = LadderResponse::downsamplingFilter();
+    const auto& upFilter = OversamplingStage::upsamplingFilter();
+    const auto& downFilter = OversamplingStage::downsamplingFilter();
     EXPECT_GE (upFilter.numDirect, 2);
     EXPECT_GE (upFilter.numDelayed, 2);
 
@@ -730,6 +731,73 @@ TEST (LadderResponse, HalfBandFiltersAreThoseTheOversamplerRuns)
 
         const auto throughBoth = 0.5 * (upAt (w) * downAt (w) + upAt (-w) * downAt (-w));
         EXPECT_LT (std::abs (ImpulseResponse::spectrumAt (samples, frequency, 48000.0) - throughBoth), 1.0e-5) << "up and down at " << frequency;
+    }
+}
+
+// The 2x path's stage runs JUCE's oversampler's filters with the channels side by side: what it
+// hands the filter and what comes back down must be JUCE's samples exactly, for any channel count
+// (a partly filled group of lanes, more than one group), block sizes that change, a loud burst
+// and the silence after it (where both set tiny filter states to zero after each block).
+TEST (OversamplingStage, GivesExactlyTheSamplesOfJucesOversampler)
+{
+    constexpr int maximumBlock = 512;
+    const int blockSizes[] = { 512, 1, 17, 300, 512, 64, 2, 511 };
+
+    for (const int numChannels : { 1, 2, 3, 5 })
+    {
+        SCOPED_TRACE (numChannels);
+        OversamplingStage stage;
+        stage.prepare (numChannels, maximumBlock);
+        juce::dsp::Oversampling<float> oversampler ((size_t) numChannels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                    true, false);
+        oversampler.initProcessing (maximumBlock);
+        juce::Random random (numChannels);
+
+        // In between, something the two paths do alike at twice the rate.
+        const auto shape = [] (juce::dsp::AudioBlock<float> up)
+        {
+            for (size_t channel = 0; channel < up.getNumChannels(); ++channel)
+                for (size_t n = 0; n < up.getNumSamples(); ++n)
+                    up.setSample ((int) channel, (int) n, std::tanh (1.5f * up.getSample ((int) channel, (int) n)) * (n % 2 == 0 ? 0.9f : 1.1f));
+        };
+
+        for (int round = 0; round < 12; ++round)
+        {
+            const auto numSamples = blockSizes[(size_t) round % std::size (blockSizes)];
+            const auto level = round < 6 ? 1.0f : 0.0f;   // then silence
+            juce::AudioBuffer<float> ours (numChannels, numSamples), juces (numChannels, numSamples);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int n = 0; n < numSamples; ++n)
+                    ours.setSample (channel, n, level * (random.nextFloat() * 2.0f - 1.0f));
+
+            juces.makeCopyOf (ours);
+            std::vector<std::vector<float>> oursUp;
+
+            stage.process (juce::dsp::AudioBlock<float> (ours), [&] (juce::dsp::AudioBlock<float> up)
+            {
+                for (size_t channel = 0; channel < up.getNumChannels(); ++channel)
+                    oursUp.emplace_back (up.getChannelPointer (channel), up.getChannelPointer (channel) + up.getNumSamples());
+
+                shape (up);
+            });
+
+            juce::dsp::AudioBlock<float> juceBlock (juces);
+            auto juceUp = oversampler.processSamplesUp (juceBlock);
+            ASSERT_EQ (oursUp.size(), (size_t) numChannels);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                ASSERT_EQ (oursUp[(size_t) channel], std::vector<float> (juceUp.getChannelPointer ((size_t) channel),
+                                                                          juceUp.getChannelPointer ((size_t) channel) + 2 * numSamples))
+                    << "up, round " << round << ", channel " << channel;
+
+            shape (juceUp);
+            oversampler.processSamplesDown (juceBlock);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int n = 0; n < numSamples; ++n)
+                    ASSERT_EQ (ours.getSample (channel, n), juces.getSample (channel, n)) << "down, round " << round << ", channel " << channel << ", sample " << n;
+        }
     }
 }
 
