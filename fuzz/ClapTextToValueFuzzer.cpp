@@ -3,8 +3,7 @@
 // is) or, for value_to_text, a double of any bits. A value given back must be a finite value
 // within the parameter's range, and a text given back must fit the host's buffer.
 
-#include "tests/clap/ClapTestHost.h"
-#include "tests/clap/ClapTestLibrary.h"
+#include "fuzz/ClapFuzzTarget.h"
 
 #include <cmath>
 #include <cstddef>
@@ -17,26 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const ClapTestLibrary library { TESSALINE_CLAP_PATH };
-
-    if (! library.isLoaded())
-        std::abort();
-
-    static const auto host = []
-    {
-        auto made = std::make_unique<ClapTestHost> (library);
-
-        if (! made->createPlugin())
-            std::abort();
-
-        return made;
-    }();
+    auto& host = ClapFuzzTarget::sharedHost();
 
     if (size == 0)
         return 0;
 
-    auto* plugin = host->plugin();
-    const auto* params = host->extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+    auto* plugin = host.plugin();
+    const auto* params = host.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
     const auto count = params->count (plugin);
 
     // One index past the last asks about a parameter that does not exist.
@@ -73,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Nothing the plug-in reports here is our fault; a host asking about an unknown id or
     // passing an odd value is the host's business.
-    for (const auto& entry : host->takeLog())
+    for (const auto& entry : host.takeLog())
         if (entry.severity != CLAP_LOG_HOST_MISBEHAVING && entry.severity != CLAP_LOG_WARNING)
             std::abort();
 
