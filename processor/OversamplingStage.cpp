@@ -36,7 +36,31 @@ namespace
         return filter;
     }
 
-    using Lanes = float __attribute__ ((vector_size (16)));
+    using Lanes = OversamplingStage::Lanes;
+    constexpr auto lanesPerGroup = OversamplingStage::lanesPerGroup;
+
+    /** The channels one group of lanes runs: the group's index, how many lanes it fills and
+        where each lane reads and writes. */
+    struct GroupOfLanes
+    {
+        size_t group, width;
+        const float* in[lanesPerGroup] {};
+        float* out[lanesPerGroup] {};
+    };
+
+    template <typename InputOf, typename OutputOf>
+    GroupOfLanes lanesFrom (size_t first, size_t numChannels, InputOf&& inputOf, OutputOf&& outputOf) noexcept
+    {
+        GroupOfLanes lanes { first / lanesPerGroup, std::min (lanesPerGroup, numChannels - first) };
+
+        for (size_t lane = 0; lane < lanes.width; ++lane)
+        {
+            lanes.in[lane] = inputOf (first + lane);
+            lanes.out[lane] = outputOf (first + lane);
+        }
+
+        return lanes;
+    }
 
     /** One allpass section as JUCE's stage computes it, in every lane: output = a x + s, then
         s = x - a output, each product rounded on its own (the build compiles this file without
@@ -138,31 +162,24 @@ void OversamplingStage::processUp (const juce::dsp::AudioBlock<float>& block) no
 
     for (size_t first = 0; first < numChannels; first += lanesPerGroup)
     {
-        const auto width = std::min (lanesPerGroup, numChannels - first);
-        const auto group = first / lanesPerGroup;
-        const float* in[lanesPerGroup] {};
-        float* out[lanesPerGroup] {};
-
-        for (size_t lane = 0; lane < width; ++lane)
-        {
-            in[lane] = block.getChannelPointer (first + lane);
-            out[lane] = upsampled.getWritePointer ((int) (first + lane));
-        }
+        const auto lanes = lanesFrom (first, numChannels,
+                                      [&] (size_t channel) { return block.getChannelPointer (channel); },
+                                      [&] (size_t channel) { return upsampled.getWritePointer ((int) channel); });
 
         for (size_t n = 0; n < numSamples; ++n)
         {
             Lanes x {};
 
-            for (size_t lane = 0; lane < width; ++lane)
-                x[lane] = in[lane][n];
+            for (size_t lane = 0; lane < lanes.width; ++lane)
+                x[lane] = lanes.in[lane][n];
 
             Lanes odd;
-            const auto even = up.run (odd, x, x, group);
+            const auto even = up.run (odd, x, x, lanes.group);
 
-            for (size_t lane = 0; lane < width; ++lane)
+            for (size_t lane = 0; lane < lanes.width; ++lane)
             {
-                out[lane][2 * n] = even[lane];
-                out[lane][2 * n + 1] = odd[lane];
+                lanes.out[lane][2 * n] = even[lane];
+                lanes.out[lane][2 * n + 1] = odd[lane];
             }
         }
     }
@@ -177,39 +194,31 @@ void OversamplingStage::processDown (juce::dsp::AudioBlock<float>& block) noexce
 
     for (size_t first = 0; first < numChannels; first += lanesPerGroup)
     {
-        const auto width = std::min (lanesPerGroup, numChannels - first);
-        const auto group = first / lanesPerGroup;
-        const float* in[lanesPerGroup] {};
-        float* out[lanesPerGroup] {};
-
-        for (size_t lane = 0; lane < width; ++lane)
-        {
-            in[lane] = upsampled.getReadPointer ((int) (first + lane));
-            out[lane] = block.getChannelPointer (first + lane);
-        }
-
-        auto delay = downDelays[group];
+        const auto lanes = lanesFrom (first, numChannels,
+                                      [&] (size_t channel) { return upsampled.getReadPointer ((int) channel); },
+                                      [&] (size_t channel) { return block.getChannelPointer (channel); });
+        auto delay = downDelays[lanes.group];
 
         for (size_t n = 0; n < numSamples; ++n)
         {
             Lanes even {}, odd {};
 
-            for (size_t lane = 0; lane < width; ++lane)
+            for (size_t lane = 0; lane < lanes.width; ++lane)
             {
-                even[lane] = in[lane][2 * n];
-                odd[lane] = in[lane][2 * n + 1];
+                even[lane] = lanes.in[lane][2 * n];
+                odd[lane] = lanes.in[lane][2 * n + 1];
             }
 
             Lanes delayedOut;
-            const auto directOut = down.run (delayedOut, even, odd, group);
+            const auto directOut = down.run (delayedOut, even, odd, lanes.group);
             const Lanes result = (delay + directOut) * 0.5f;
             delay = delayedOut;
 
-            for (size_t lane = 0; lane < width; ++lane)
-                out[lane][n] = result[lane];
+            for (size_t lane = 0; lane < lanes.width; ++lane)
+                lanes.out[lane][n] = result[lane];
         }
 
-        downDelays[group] = delay;
+        downDelays[lanes.group] = delay;
     }
 
     down.snapStatesToZero();

@@ -48,9 +48,11 @@ public:
     static const HalfBandFilter& upsamplingFilter();
     static const HalfBandFilter& downsamplingFilter();
 
-private:
+    /** Up to four channels side by side, one in each lane of a vector. */
     using Lanes = float __attribute__ ((vector_size (16)));
     static constexpr size_t lanesPerGroup = 4;
+
+private:
 
     /** One direction's coefficients as lanes, and each group's allpass states. */
     struct Cascades
