@@ -129,11 +129,6 @@ namespace
     using VectorMath::Double2;
     using VectorMath::broadcast;
 
-    [[gnu::always_inline]] inline Double2 magnitudeOf (Double2 x) noexcept
-    {
-        return x < 0.0 ? -x : x;
-    }
-
     /** Two channels' worth of one block: their samples, the block's coefficients and their
         filter memory, one channel per vector lane. */
     struct PairJob
@@ -227,12 +222,8 @@ namespace
 
         [[gnu::always_inline]] Double2 gateFor (Double2 x) noexcept
         {
-            const auto decayed = ringEnvelopeDecay * envelope;
-            const auto magnitude = magnitudeOf (x);
-            envelope = decayed < magnitude ? magnitude : decayed;
-
-            const auto gate = 8.0 * envelope;
-            return gate > 1.0 ? broadcast (1.0) : gate;
+            envelope = VectorMath::maximum (ringEnvelopeDecay * envelope, VectorMath::magnitude (x));
+            return VectorMath::minimum (8.0 * envelope, broadcast (1.0));
         }
 
         /** This sample's waveform in each lane, then the phase moves on. Both lanes almost

@@ -29,15 +29,37 @@ namespace VectorMath
 
     [[gnu::always_inline]] inline Double2 broadcast (double value) noexcept   { return Double2 { value, value }; }
 
+    /** The smaller and the larger of each lane, one instruction each where the compiler makes
+        two; a NaN in a gives b. */
+    [[gnu::always_inline]] inline Double2 minimum (Double2 a, Double2 b) noexcept
+    {
+       #if defined (__SSE2__)
+        return _mm_min_pd (a, b);
+       #else
+        return a < b ? a : b;
+       #endif
+    }
+
+    [[gnu::always_inline]] inline Double2 maximum (Double2 a, Double2 b) noexcept
+    {
+       #if defined (__SSE2__)
+        return _mm_max_pd (a, b);
+       #else
+        return a > b ? a : b;
+       #endif
+    }
+
     /** x limited to [low, high] in each lane; a NaN lands on an end (which one is not said). */
     [[gnu::always_inline]] inline Double2 clamp (Double2 x, Double2 low, Double2 high) noexcept
     {
-       #if defined (__SSE2__)
-        return _mm_max_pd (_mm_min_pd (x, high), low);   // two instructions where the compiler makes four
-       #else
-        x = x < high ? x : high;
-        return x > low ? x : low;
-       #endif
+        return maximum (minimum (x, high), low);
+    }
+
+    /** |x| in each lane: the sign bit cleared. */
+    [[gnu::always_inline]] inline Double2 magnitude (Double2 x) noexcept
+    {
+        const Int2 signBit = { INT64_MIN, INT64_MIN };
+        return (Double2) ((Int2) x & ~signBit);
     }
 
     /** The table: a cubic around each point, so the value is two multiply-adds after the
@@ -162,17 +184,9 @@ namespace VectorMath
     [[gnu::always_inline]] inline Double2 tanh (Double2 x) noexcept
     {
         const Int2 signBit = { INT64_MIN, INT64_MIN };
-        const auto bits = (Int2) x;
-        const auto sign = bits & signBit;
-        auto scaled = (Double2) (bits & ~signBit) * (double) loopPointsPerUnit;   // exact: a power of two
-        const auto end = broadcast ((double) loopLastPoint);
-
-       #if defined (__SSE2__)
-        scaled = _mm_min_pd (scaled, end);   // one instruction where the compiler makes two; NaN gives end
-       #else
-        scaled = scaled < end ? scaled : end;
-       #endif
-
+        const auto sign = (Int2) x & signBit;
+        // exact: a power of two; NaN gives the end
+        const auto scaled = minimum (magnitude (x) * (double) loopPointsPerUnit, broadcast ((double) loopLastPoint));
         return (Double2) ((Int2) loopTanhOfBoundedScaled (scaled, scaled + roundingMagic) ^ sign);
     }
 
