@@ -499,7 +499,7 @@ void LadderEngine::process (juce::dsp::AudioBlock<float> block, const FilterSett
 
     const auto terms = cachedTerms;
 
-    growScratch (numSamples);
+    growScratch (std::max<size_t> (numSamples, 1));   // a settled block keeps its gains in the first entry
     const bool gliding = advanceCutoffSmoother (terms.targetCutoff, terms.feedbackGain, rate, numSamples);
 
     const auto channelsToFilter = std::min (block.getNumChannels(), (size_t) maxChannels);
