@@ -18,7 +18,7 @@
     saturation and the ring call tanh, which takes any argument: NaN gives 1 with its sign, so a
     NaN that reaches the filter can never settle in its memory.
 
-    sine: sin(p) with the triangle (2 / pi) asin(sin(p)) of the same reduction, for the ring tone. */
+    sineAndCosine: sin(p) and cos(p) of one reduction, for the stage gains of a cutoff glide. */
 namespace VectorMath
 {
     using Double2 = double __attribute__ ((vector_size (16)));
@@ -149,13 +149,6 @@ namespace VectorMath
 
     namespace Detail
     {
-        inline std::int64_t bitsOf (double value) noexcept
-        {
-            std::int64_t bits;
-            std::memcpy (&bits, &value, sizeof (bits));
-            return bits;
-        }
-
         /** The cubic of the points at these two indices, at t. */
         [[gnu::always_inline]] inline Double2 loopCubic (std::uint64_t i0, std::uint64_t i1, Double2 t) noexcept
         {
@@ -190,11 +183,6 @@ namespace VectorMath
         return (Double2) ((Int2) loopTanhOfBoundedScaled (scaled, scaled + roundingMagic) ^ sign);
     }
 
-    struct SineAndTriangle
-    {
-        Double2 sine, triangle;
-    };
-
     /** p = k pi/2 + r with |r| <= pi/4: r, sin r, cos r and the quadrant k. */
     struct Reduced
     {
@@ -202,7 +190,7 @@ namespace VectorMath
         Int2 quadrant;
     };
 
-    /** The reduction sine and sineAndCosine share, exact for |p| up to a few thousand. */
+    /** The reduction sineAndCosine runs on, exact for |p| up to a few thousand. */
     [[gnu::always_inline]] inline Reduced reduce (Double2 p) noexcept
     {
         constexpr double magicValue = 0x1.8p52;
@@ -235,27 +223,6 @@ namespace VectorMath
         const auto cosR = 1.0 - 0.5 * r2 + r4 * cosTail;
 
         return { r, sinR, cosR, quadrant };
-    }
-
-    /** sin(p) to a few units in the last place for |p| up to a few thousand, and the triangle
-        wave (2 / pi) asin(sin(p)) in [-1, 1], which the reduction gives exactly: with p = k pi/2 + r,
-        |r| <= pi/4, asin(sin(p)) is r, pi/2 - |r|, -r or |r| - pi/2 by the quadrant k mod 4. */
-    [[gnu::always_inline]] inline SineAndTriangle sine (Double2 p) noexcept
-    {
-        const Int2 signBit = { INT64_MIN, INT64_MIN };
-        constexpr double halfPi = 1.57079632679489661923;
-        constexpr double twoOverPi = 0.63661977236758134308;
-        const auto [r, sinR, cosR, quadrant] = reduce (p);
-
-        const auto swapped = (quadrant & 1) != 0;
-        const auto negated = (Int2) ((quadrant & 2) << 62) & signBit;
-        const auto magnitudeOfR = (Double2) ((Int2) r & ~signBit);
-
-        const auto sineValue = swapped ? cosR : sinR;
-        const auto triangleRadians = swapped ? halfPi - magnitudeOfR : r;
-
-        return { (Double2) ((Int2) sineValue ^ negated),
-                 (Double2) ((Int2) (triangleRadians * twoOverPi) ^ negated) };
     }
 
     struct SineAndCosine

@@ -30,41 +30,32 @@ TEST (VectorMath, KeepsZeroSignsInfinitiesAndNaN)
     EXPECT_NEAR (beside[1], (double) std::tanh (0.5L), 1.0e-11) << "a NaN beside it leaves the other lane alone";
 }
 
-// The ring tone's sine and triangle over the phases it runs through and beyond, against
-// long double: the sine within a few ulp of 1, the triangle as (2 / pi) asin(sin(p)) computed
-// exactly, which the C library's asin cannot do at the peaks.
-TEST (VectorMath, SineAndTriangleMatchTheExactCurves)
+// A glide's stage gains come from sin and cos of one reduction: both within a few ulp of 1
+// against long double, over the arguments a glide makes and beyond, and at the quadrants' ends,
+// where the two swap.
+TEST (VectorMath, SineAndCosineMatchTheExactCurves)
 {
     std::mt19937_64 random (4);
     const long double pi = 3.141592653589793238462643383279502884L;
-    double worstSine = 0.0, worstTriangle = 0.0;
+    double worstSine = 0.0, worstCosine = 0.0;
 
     for (int i = 0; i < 400000; ++i)
     {
         const double p = std::uniform_real_distribution<double> (-20.0, 20.0) (random);
-        const auto result = VectorMath::sine (VectorMath::Double2 { p, i % 2 == 0 ? 0.5 * p : p + 1.0 });
-
-        // The triangle of the exact sine: the distance to the nearest odd multiple of pi/2.
-        const long double turns = (long double) p / (2.0L * pi);
-        const long double position = turns - std::floor (turns);   // [0, 1)
-        const long double triangle = position < 0.25L ? 4.0L * position
-                                   : position < 0.75L ? 2.0L - 4.0L * position
-                                                      : 4.0L * position - 4.0L;
-
+        const auto result = VectorMath::sineAndCosine (VectorMath::Double2 { p, i % 2 == 0 ? 0.5 * p : p + 1.0 });
         worstSine = std::max (worstSine, (double) std::abs ((long double) result.sine[0] - std::sin ((long double) p)));
-        worstTriangle = std::max (worstTriangle, (double) std::abs ((long double) result.triangle[0] - triangle));
+        worstCosine = std::max (worstCosine, (double) std::abs ((long double) result.cosine[0] - std::cos ((long double) p)));
     }
 
     EXPECT_LE (worstSine, 4.0 * std::numeric_limits<double>::epsilon() / 2.0);
-    EXPECT_LE (worstTriangle, 4.0 * std::numeric_limits<double>::epsilon());
+    EXPECT_LE (worstCosine, 4.0 * std::numeric_limits<double>::epsilon() / 2.0);
 
-    // The quadrant ends, where the sine turns.
     for (int k = -8; k <= 8; ++k)
     {
         const double p = k * (double) (pi / 2.0L);
-        const auto result = VectorMath::sine (VectorMath::Double2 { p, p });
+        const auto result = VectorMath::sineAndCosine (VectorMath::Double2 { p, p });
         EXPECT_NEAR (result.sine[0], std::sin ((long double) p), 1.0e-16) << k;
-        EXPECT_NEAR (result.triangle[0], k % 2 == 0 ? 0.0 : ((k % 4 + 4) % 4 == 1 ? 1.0 : -1.0), 1.0e-15) << k;
+        EXPECT_NEAR (result.cosine[0], std::cos ((long double) p), 1.0e-16) << k;
     }
 }
 
