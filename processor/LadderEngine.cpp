@@ -167,27 +167,15 @@ namespace
             for (int k = 0; k < pieces; ++k)
             {
                 // The cubic in t = phase / width - k through the four Chebyshev nodes of [0, 1].
-                long double nodes[4], d[4];
+                long double nodes[4], values[4], power[4];
 
                 for (int j = 0; j < 4; ++j)
                 {
                     nodes[j] = 0.5L + 0.5L * std::cos ((2 * j + 1) * pi / 8.0L);
-                    d[j] = exactWave (((long double) k + nodes[j]) * width);
+                    values[j] = exactWave (((long double) k + nodes[j]) * width);
                 }
 
-                for (int level = 1; level < 4; ++level)
-                    for (int j = 3; j >= level; --j)
-                        d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
-
-                long double power[4] = { d[3], 0.0L, 0.0L, 0.0L };   // Horner on the Newton form
-
-                for (int j = 2; j >= 0; --j)
-                {
-                    for (int n = 3; n > 0; --n)
-                        power[n] = power[n - 1] - nodes[j] * power[n];
-
-                    power[0] = d[j] - nodes[j] * power[0];
-                }
+                VectorMath::cubicThrough (nodes, values, power);
 
                 for (int n = 0; n < 4; ++n)
                     table[k].coefficients[n] = (double) power[n];

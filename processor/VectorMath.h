@@ -77,6 +77,29 @@ namespace VectorMath
     inline constexpr int loopTableSize = 16384;
     static_assert (loopTableSize / 2 > loopLastPoint);
 
+    /** The cubic through four points (nodes[j], values[j]), as coefficients of powers of its
+        variable: Newton's divided differences, then Horner on the Newton form. For the tables
+        of cubics, built in long double. */
+    inline void cubicThrough (const long double (&nodes)[4], const long double (&values)[4], long double (&power)[4]) noexcept
+    {
+        long double d[4] = { values[0], values[1], values[2], values[3] };
+
+        for (int level = 1; level < 4; ++level)
+            for (int j = 3; j >= level; --j)
+                d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
+
+        power[0] = d[3];
+        power[1] = power[2] = power[3] = 0.0L;
+
+        for (int j = 2; j >= 0; --j)
+        {
+            for (int n = 3; n > 0; --n)
+                power[n] = power[n - 1] - nodes[j] * power[n];
+
+            power[0] = d[j] - nodes[j] * power[0];
+        }
+    }
+
     struct alignas (64) LoopTable
     {
         double coefficients[4][loopTableSize];
@@ -122,23 +145,7 @@ namespace VectorMath
                 values[j] = std::tanh (((long double) k + nodes[j]) * h);
             }
 
-            // Newton's divided differences, then expanded into powers of t.
-            long double d[4] = { values[0], values[1], values[2], values[3] };
-
-            for (int level = 1; level < 4; ++level)
-                for (int j = 3; j >= level; --j)
-                    d[j] = (d[j] - d[j - 1]) / (nodes[j] - nodes[j - level]);
-
-            power[0] = d[3];
-            power[1] = power[2] = power[3] = 0.0L;   // Horner on the Newton form
-
-            for (int j = 2; j >= 0; --j)
-            {
-                for (int n = 3; n > 0; --n)
-                    power[n] = power[n - 1] - nodes[j] * power[n];
-
-                power[0] = d[j] - nodes[j] * power[0];
-            }
+            cubicThrough (nodes, values, power);
         }
     };
 
