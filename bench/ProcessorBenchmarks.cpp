@@ -131,17 +131,19 @@ namespace
     void processBlockAnyX86 (benchmark::State& state)   { runProcessor (state, LadderEngine::Kernel::baseline); }
 
     /** The floor under every row: the feedback loop's serial chain alone, as the kernel runs it
-        (its two table tanh and the two multiply-adds between them, both channels in one vector),
-        with nothing beside it. Each sample waits for the one before; everything else the filter
-        does per sample can only run in its shadow. Per frame at the host rate (Off). */
+        where the feedback tanh's table point is known ahead (the usual settings): the summing
+        node's multiply-add and table tanh, then the offset's multiply-add and the feedback
+        tanh's cubic, both channels in one vector, with nothing beside it. Each sample waits for
+        the one before; everything else the filter does per sample can only run in its shadow.
+        Per frame at the host rate (Off). */
     [[gnu::target ("avx2,fma")]] void loopChainAlone (benchmark::State& state)
     {
         using VectorMath::Double2;
         constexpr double scale = VectorMath::loopPointsPerUnit;
         const auto input = noiseBuffer (0.25f, 1);
         AgainstPeer timing (false, 1000.0f, 0.5f);
-        const Double2 feedback = VectorMath::broadcast (-scale * 0.9), fromSaturated = VectorMath::broadcast (scale * 0.02);
-        Double2 scaledLoopInput {}, shiftedLoopInput = scaledLoopInput + VectorMath::roundingMagic;
+        const Double2 feedback = VectorMath::broadcast (-scale * 0.9), fromSaturated = VectorMath::broadcast (0.02);
+        Double2 shiftedLoopPoint = VectorMath::broadcast (VectorMath::roundingMagic), loopOffset {};
         std::vector<Double2> scaledInputs ((size_t) blockSize);
 
         for (int n = 0; n < blockSize; ++n)
@@ -153,15 +155,16 @@ namespace
             {
                 for (const auto& scaledInput : scaledInputs)
                 {
-                    const auto fed = VectorMath::loopTanhOfBoundedScaled (scaledLoopInput, shiftedLoopInput);
+                    const auto fed = VectorMath::loopTanhNearPoint (shiftedLoopPoint, loopOffset);
                     const auto scaledU = feedback * fed + scaledInput;
                     const auto shiftedU = feedback * fed + (scaledInput + VectorMath::roundingMagic);
                     const auto saturated = VectorMath::loopTanhOfBoundedScaled (scaledU, shiftedU);
-                    scaledLoopInput = fromSaturated * saturated + 0.5 * scaledU;
-                    shiftedLoopInput = fromSaturated * saturated + (0.5 * scaledU + VectorMath::roundingMagic);
+                    const auto fromU = 0.5 * scaledU;
+                    shiftedLoopPoint = fromU + VectorMath::roundingMagic;
+                    loopOffset = fromSaturated * saturated + (fromU - (shiftedLoopPoint - VectorMath::roundingMagic));
                 }
             });
-            benchmark::DoNotOptimize (scaledLoopInput);
+            benchmark::DoNotOptimize (loopOffset);
             timing.timePeer (input);
         }
 

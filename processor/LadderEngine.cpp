@@ -2,7 +2,9 @@
 #include "processor/LadderShaping.h"
 #include "processor/VectorMath.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -226,10 +228,34 @@ namespace
         }
     };
 
-    /** Gliding: a stage gain and feedback gain per sample; settled, one for the block, so
-        everything worked out from them stays out of the loop. Ring: the low-pass ring tone runs.
-        The mode, slope, shaping and gain come as the output's weights. */
-    template <bool Gliding, bool Ring>
+    /** The memories' part of the next feedback argument, scale Q z4 with
+        z4 = (1 - G) (G^3 s1 + G^2 s2 + G s3 + s4), for the next sample of a settled block, from
+        this sample's memories and v: with the memories each stage leaves, s' = 2 y - s, put in,
+        scale Q (1 - G) (8 G^4 v + G^3 (8 b - 1) s1 + G^2 (6 b - 1) s2 + G (4 b - 1) s3 + (2 b - 1) s4)
+        with b = 1 - G. The memories' terms wait for nothing on the loop's path, so the sum is
+        ready one multiply-add after v, where formed from the memories this sample leaves it
+        would wait for the four stages one after the other. */
+    struct SettledStateShare
+    {
+        SettledStateShare (double g, double q) noexcept
+        {
+            const double scaled = VectorMath::loopPointsPerUnit * q * (1.0 - g), b = 1.0 - g, g2 = g * g;
+            ofV = scaled * 8.0 * (g2 * g2);
+            ofS1 = scaled * (g2 * g) * (8.0 * b - 1.0);
+            ofS2 = scaled * g2 * (6.0 * b - 1.0);
+            ofS3 = scaled * g * (4.0 * b - 1.0);
+            ofS4 = scaled * (2.0 * b - 1.0);
+        }
+
+        double ofV, ofS1, ofS2, ofS3, ofS4;
+    };
+
+    /** Fused: built with fused multiply-adds. Gliding: a stage gain and feedback gain per sample;
+        settled, one for the block, so everything worked out from them stays out of the loop.
+        Ring: the low-pass ring tone runs. PointAhead: the block may pick its feedback tanh's
+        table point ahead (pointKnownAhead). The mode, slope, shaping and gain come as the
+        output's weights. */
+    template <bool Fused, bool Gliding, bool Ring, bool PointAhead>
     [[gnu::always_inline]] inline void filterPair (PairJob& job) noexcept
     {
         const auto terms = job.terms;
@@ -245,8 +271,8 @@ namespace
 
         // Only the loop's own path waits from sample to sample: Q times the fourth stage's output
         // goes into the next feedback tanh, and it is formed straight from the summing node's
-        // two terms, y4 = G^4 v + (1 - G) (G^3 s1 + G^2 s2 + G s3 + s4), while the stages
-        // themselves are worked out beside it. The path's two tanh take their arguments scaled
+        // two terms, y4 = G^4 v + z4 with z4 = (1 - G) (G^3 s1 + G^2 s2 + G s3 + s4), while the
+        // stages themselves are worked out beside it. The path's two tanh take their arguments scaled
         // by the table's points per unit (exactly, a power of two), folded into the multiplies,
         // and each argument is also formed already rounded to the table's grid, by a second
         // multiply-add beside the first.
@@ -264,6 +290,26 @@ namespace
         auto scaledLoopInput = withinReach ((scale * q) * y4);
         auto shiftedLoopInput = scaledLoopInput + magic;
 
+        // PointAhead: the next feedback argument is fromU plus a term below half a table point, so
+        // fromU's nearest point is at most one point off the argument's. The table's load for it
+        // then starts as soon as fromU is known, while the summing node's tanh still runs, and
+        // the path keeps only the offset from that point, one multiply-add after the saturated
+        // sum; and fromU needs no clamp.
+        auto loopOffset = scaledLoopInput - (shiftedLoopInput - magic);
+
+        // scale Q z4, the memories' part of the feedback argument, as the comment above: formed
+        // from the memories as each sample starts, or (CarriedShare) carried over from the
+        // sample before (SettledStateShare). Measured, the carried form pays only settled and
+        // with fused multiply-adds: a glide's weights would change every sample, and without
+        // fusion its extra multiplies cost more than the wait they save.
+        constexpr bool CarriedShare = Fused && ! Gliding;
+        const auto stateShare = [q] (double g, Double2 m1, Double2 m2, Double2 m3, Double2 m4) noexcept
+        {
+            return (scale * q * (1.0 - g)) * (((g * m1 + m2) * g + m3) * g + m4);
+        };
+        auto fromStates = stateShare (job.stageGains[0], s1, s2, s3, s4);
+        const SettledStateShare settledShare (job.stageGains[0], q);
+
         // The input saturation and the ring stand outside the feedback path: they fill the time
         // the processor would otherwise spend waiting on the loop's tanh.
         for (size_t n = 0; n < job.numSamples; ++n)
@@ -279,25 +325,46 @@ namespace
             const double feedback = -scale * job.feedbackGains[Gliding ? n : 0] * inverseQ;
             const double qg4 = q * ((g * g) * (g * g));
             const double fromSaturated = scale * (qg4 * h), fromLinear = qg4 - qg4 * h;
-            const auto fromStates = (scale * q * (1.0 - g)) * (((g * s1 + s2) * g + s3) * g + s4);
+
+            Double2 nextFromMemories {};
+
+            if constexpr (CarriedShare)
+                nextFromMemories = settledShare.ofS1 * s1 + settledShare.ofS2 * s2 + settledShare.ofS3 * s3 + settledShare.ofS4 * s4;
+            else
+                fromStates = stateShare (g, s1, s2, s3, s4);
 
             // The summing node's argument is bounded by itself: |tanh| <= 1 twice and K / Q < 3.7,
             // so |u| < 4.7, far inside the table's reach.
-            const auto fed = VectorMath::loopTanhOfBoundedScaled (scaledLoopInput, shiftedLoopInput);
+            const auto fed = PointAhead ? VectorMath::loopTanhNearPoint (shiftedLoopInput, loopOffset)
+                                        : VectorMath::loopTanhOfBoundedScaled (scaledLoopInput, shiftedLoopInput);
             const auto scaledU = feedback * fed + scaledInput;
             const auto shiftedU = feedback * fed + (scaledInput + magic);
 
             const auto saturated = VectorMath::loopTanhOfBoundedScaled (scaledU, shiftedU);
-            const auto fromU = withinReach (fromLinear * scaledU + fromStates);
-            scaledLoopInput = fromSaturated * saturated + fromU;
-            shiftedLoopInput = fromSaturated * saturated + (fromU + magic);
+            if constexpr (PointAhead)
+            {
+                const auto fromU = fromLinear * scaledU + fromStates;
+                shiftedLoopInput = fromU + magic;
+                loopOffset = fromSaturated * saturated + (fromU - (shiftedLoopInput - magic));
+            }
+            else
+            {
+                const auto fromU = withinReach (fromLinear * scaledU + fromStates);
+                scaledLoopInput = fromSaturated * saturated + fromU;
+                shiftedLoopInput = fromSaturated * saturated + (fromU + magic);
+            }
 
-            const auto u = unscale * scaledU;
-            const auto v = u + h * (saturated - u);
-            const auto y1 = (v  - s1) * g + s1;  s1 = 2.0 * y1 - s1;
-            const auto y2 = (y1 - s2) * g + s2;  s2 = 2.0 * y2 - s2;
-            const auto y3 = (y2 - s3) * g + s3;  s3 = 2.0 * y3 - s3;
-            y4 = (y3 - s4) * g + s4;             s4 = 2.0 * y4 - s4;
+            const auto v = h * saturated + ((1.0 - h) * unscale) * scaledU;
+
+            if constexpr (CarriedShare)
+                fromStates = settledShare.ofV * v + nextFromMemories;
+
+            // Each stage, y = G x + (1 - G) s, leaves the memory 2 y - s.
+            const double b = 1.0 - g;
+            const auto y1 = g * v  + b * s1;  s1 = 2.0 * y1 - s1;
+            const auto y2 = g * y1 + b * s2;  s2 = 2.0 * y2 - s2;
+            const auto y3 = g * y2 + b * s3;  s3 = 2.0 * y3 - s3;
+            y4 = g * y3 + b * s4;             s4 = 2.0 * y4 - s4;
 
             auto out = w.v * v + w.y1 * y1 + w.y2 * y2 + w.y3 * y3 + w.y4 * y4;
 
@@ -338,18 +405,57 @@ namespace
 
     using PairKernel = void (*) (PairJob&);
 
-    template <bool Gliding, bool Ring>
-    void baselineKernel (PairJob& job) noexcept   { filterPair<Gliding, Ring> (job); }
+    template <bool Gliding, bool Ring, bool PointAhead>
+    void baselineKernel (PairJob& job) noexcept   { filterPair<false, Gliding, Ring, PointAhead> (job); }
 
     // The same code built for AVX2 with fused multiply-adds, chosen at run time.
-    template <bool Gliding, bool Ring>
-    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<Gliding, Ring> (job); }
+    template <bool Gliding, bool Ring, bool PointAhead>
+    [[gnu::target ("avx2,fma")]] void wideKernel (PairJob& job) noexcept   { filterPair<true, Gliding, Ring, PointAhead> (job); }
 
-    /** Indexed by [wide][gliding][ring]. */
-    constexpr PairKernel kernelTable[2][2][2] = {
-        { { baselineKernel<false, false>, baselineKernel<false, true> }, { baselineKernel<true, false>, baselineKernel<true, true> } },
-        { { wideKernel<false, false>, wideKernel<false, true> }, { wideKernel<true, false>, wideKernel<true, true> } },
-    };
+    template <bool Wide, bool Gliding, bool Ring, bool PointAhead>
+    constexpr PairKernel kernelOf = Wide ? wideKernel<Gliding, Ring, PointAhead> : baselineKernel<Gliding, Ring, PointAhead>;
+
+    /** Every variant, at the index kernelIndex gives. */
+    template <size_t... Index>
+    constexpr std::array<PairKernel, sizeof... (Index)> allKernels (std::index_sequence<Index...>) noexcept
+    {
+        return { kernelOf<(Index & 8) != 0, (Index & 4) != 0, (Index & 2) != 0, (Index & 1) != 0>... };
+    }
+
+    constexpr auto kernelTable = allKernels (std::make_index_sequence<16>());
+
+    constexpr size_t kernelIndex (bool wide, bool gliding, bool ring, bool pointAhead) noexcept
+    {
+        return (wide ? 8u : 0u) + (gliding ? 4u : 0u) + (ring ? 2u : 0u) + (pointAhead ? 1u : 0u);
+    }
+
+    /** Whether the block may run the loop with its feedback tanh's table point picked ahead:
+        - the saturated sum's share of the next feedback argument, at most scale Q G^4 h in
+          magnitude (|tanh| <= 1), stays below half a table point for every stage gain of the
+          block, so rounding the rest (fromU) to its nearest point leaves the argument within
+          one point of it, where the table's cubics hold (a glide's gains move one way only:
+          its ends bound them);
+        - fromU stays inside the table without a clamp: with G <= 1/2 each stage's output and
+          memory stay within the larger of its input and its memory, and the summing node's
+          output within 1 + K / Q, so the memories at the block's start bound the whole block. */
+    bool pointKnownAhead (const PairJob& job, bool gliding) noexcept
+    {
+        constexpr double scale = VectorMath::loopPointsPerUnit;
+        const double largestGain = gliding ? std::max (job.stageGains[0], job.stageGains[job.numSamples - 1]) : job.stageGains[0];
+        const double g2 = largestGain * largestGain, q = job.terms.loopSaturation;
+
+        if (! (largestGain <= 0.5 && scale * q * job.terms.summingBlend * (g2 * g2) < 0.49))
+            return false;
+
+        // the largest stage output whose feedback argument stays clear of the table's wrap-round
+        const double reach = (VectorMath::loopTableSize / 2 - 4) / (scale * q);
+        auto largest = 1.0 + job.terms.feedbackGain / q;
+
+        for (const auto& state : { job.s1, job.s2, job.s3, job.s4, job.lastOutput })
+            largest = std::max ({ largest, std::abs (state[0]), std::abs (state[1]) });
+
+        return largest <= reach;
+    }
 }
 
 LadderEngine::Kernel LadderEngine::bestKernel() noexcept
@@ -440,30 +546,55 @@ double LadderEngine::smoothedCutoffs (double* cutoffs, size_t numSamples, double
     return numSamples > 0 ? cutoffs[numSamples - 1] : start;
 }
 
-void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
-                                 double feedbackGain, double rate) noexcept
+namespace
 {
-    using VectorMath::Double2;
-
-    // G = tan w / (1 + tan w) = sin w / (sin w + cos w), w = pi cutoff / rate (as stageGain).
-    // While gliding the limit follows the stage gain sample by sample: a glide from a high
-    // cutoff down passes through gains at which the target's K would ring.
-    const double radiansPerHz = juce::MathConstants<double>::pi / rate;
-    size_t n = 0;
-
-    for (; n + 2 <= numSamples; n += 2)
+    /** The glide's gains two samples at a time; returns how many samples it filled. */
+    [[gnu::always_inline]] inline size_t fillGlidingPairs (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
+                                                           double feedbackGain, double rate) noexcept
     {
-        const Double2 w = Double2 { cutoffsToStageGains[n], cutoffsToStageGains[n + 1] } * radiansPerHz;
-        const auto [sine, cosine] = VectorMath::sineAndCosine (w);
-        const auto gains = sine / (sine + cosine);
-        const auto limits = LadderShaping::stableFeedbackLimit (gains, rate);
-        const auto feedback = limits < feedbackGain ? limits : VectorMath::broadcast (feedbackGain);
+        using VectorMath::Double2;
 
-        cutoffsToStageGains[n] = gains[0];
-        cutoffsToStageGains[n + 1] = gains[1];
-        feedbackGainsOut[n] = feedback[0];
-        feedbackGainsOut[n + 1] = feedback[1];
+        // G = tan w / (1 + tan w) = sin w / (sin w + cos w), w = pi cutoff / rate (as stageGain).
+        // While gliding the limit follows the stage gain sample by sample: a glide from a high
+        // cutoff down passes through gains at which the target's K would ring.
+        const double radiansPerHz = juce::MathConstants<double>::pi / rate;
+        size_t n = 0;
+
+        for (; n + 2 <= numSamples; n += 2)
+        {
+            const Double2 w = Double2 { cutoffsToStageGains[n], cutoffsToStageGains[n + 1] } * radiansPerHz;
+            const auto [sine, cosine] = VectorMath::sineAndCosine (w);
+            const auto gains = sine / (sine + cosine);
+            const auto limits = LadderShaping::stableFeedbackLimit (gains, rate);
+            const auto feedback = limits < feedbackGain ? limits : VectorMath::broadcast (feedbackGain);
+
+            cutoffsToStageGains[n] = gains[0];
+            cutoffsToStageGains[n + 1] = gains[1];
+            feedbackGainsOut[n] = feedback[0];
+            feedbackGainsOut[n + 1] = feedback[1];
+        }
+
+        return n;
     }
+
+    size_t baselineGlidingPairs (double* gains, double* feedbackGains, size_t numSamples, double feedbackGain, double rate) noexcept
+    {
+        return fillGlidingPairs (gains, feedbackGains, numSamples, feedbackGain, rate);
+    }
+
+    // A glide costs about as much here as in the loop: built as the wide kernel is.
+    [[gnu::target ("avx2,fma")]] size_t wideGlidingPairs (double* gains, double* feedbackGains, size_t numSamples,
+                                                          double feedbackGain, double rate) noexcept
+    {
+        return fillGlidingPairs (gains, feedbackGains, numSamples, feedbackGain, rate);
+    }
+}
+
+void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
+                                 double feedbackGain, double rate) const noexcept
+{
+    auto n = (kernel == Kernel::wide ? wideGlidingPairs : baselineGlidingPairs) (cutoffsToStageGains, feedbackGainsOut, numSamples,
+                                                                                feedbackGain, rate);
 
     for (; n < numSamples; ++n)
     {
@@ -547,7 +678,7 @@ void LadderEngine::processPair (juce::dsp::AudioBlock<float>& block, size_t chan
     {
         job.outputWeights = LadderShaping::outputWeights (mode, kernelSlope (settings.slope), terms.shapingLow,
                                                           terms.shapingLowSquared, terms.outputGain);
-        kernelTable[kernel == Kernel::wide ? 1 : 0][gliding ? 1 : 0][ringRuns ? 1 : 0] (job);
+        kernelTable[kernelIndex (kernel == Kernel::wide, gliding, ringRuns, pointKnownAhead (job, gliding))] (job);
     }
 
     const auto unpair = [channel, partner, withPartner] (ChannelState& state, Double2 value)

@@ -94,8 +94,8 @@ private:
 
     /** Turns a glide's per-sample cutoffs into stage gains in place, with the capped feedback
         gain of each sample beside them. */
-    static void glidingGains (double* cutoffsToStageGains, double* feedbackGains, size_t numSamples,
-                              double feedbackGain, double rate) noexcept;
+    void glidingGains (double* cutoffsToStageGains, double* feedbackGains, size_t numSamples,
+                       double feedbackGain, double rate) const noexcept;
 
     /** Filters channel and, when given, channel + 1 side by side in the two lanes of the
         vector units; a lone channel runs beside a silent lane, so it sounds the same. */

@@ -63,10 +63,13 @@ namespace LadderShaping
         const Gain cap = Gain {} + stableLoopDecayCap;
         const Gain onePlusG = 1.0 + stageGain;
         const Gain squared = onePlusG * onePlusG;
-        const Gain demanded = stableLoopDecayDbPerSecond * nepersPerDb / (rate * stageGain);
+        // one division for the two reciprocals: a glide works this out for every sample
+        const Gain reciprocal = 1.0 / ((rate * stageGain) * squared);
+        const Gain inverseSquared = reciprocal * (rate * stageGain);
+        const Gain demanded = (stableLoopDecayDbPerSecond * nepersPerDb) * (reciprocal * squared);
         const Gain decayOverStageGain = cap < demanded ? cap : demanded;
-        const Gain slope = 4.0 * (squared * onePlusG + 1.0 - stageGain) / (squared * squared);
-        return 4.0 / squared - decayOverStageGain * slope;
+        const Gain slope = 4.0 * (squared * onePlusG + 1.0 - stageGain) * (inverseSquared * inverseSquared);
+        return 4.0 * inverseSquared - decayOverStageGain * slope;
     }
 
     enum Mode  { lowPass = 0, highPass = 1, bandPass = 2 };

@@ -165,6 +165,17 @@ namespace VectorMath
         }
     }
 
+    /** tanh ((point + t) / loopPointsPerUnit) for a table point given as point + roundingMagic
+        (|point| below loopTableSize / 2, or the index wraps round as below) and |t| <= 1. For a
+        caller that knows the point before it knows the argument: the table's load then runs
+        while the argument is still being formed. */
+    [[gnu::always_inline]] inline Double2 loopTanhNearPoint (Double2 shiftedPoint, Double2 t) noexcept
+    {
+        constexpr std::uint64_t mask = loopTableSize - 1;
+        const auto bits = (Int2) shiftedPoint;
+        return Detail::loopCubic ((std::uint64_t) bits[0] & mask, (std::uint64_t) bits[1] & mask, t);
+    }
+
     /** tanh (scaledX / loopPointsPerUnit) for |scaledX| below loopTableSize / 2, which the caller
         has bounded (outside it the index wraps round: a wrong value, never a read outside the
         table). shiftedX is scaledX + roundingMagic, which a caller forms in a multiply-add beside
@@ -173,10 +184,7 @@ namespace VectorMath
         up to one point off scaledX's nearest; the cubics hold for |t| <= 1. */
     [[gnu::always_inline]] inline Double2 loopTanhOfBoundedScaled (Double2 scaledX, Double2 shiftedX) noexcept
     {
-        constexpr std::uint64_t mask = loopTableSize - 1;
-        const auto bits = (Int2) shiftedX;
-        const auto t = scaledX - (shiftedX - roundingMagic);
-        return Detail::loopCubic ((std::uint64_t) bits[0] & mask, (std::uint64_t) bits[1] & mask, t);
+        return loopTanhNearPoint (shiftedX, scaledX - (shiftedX - roundingMagic));
     }
 
     /** tanh (x) for any x, with the same table: the magnitude is looked up, at most the table's

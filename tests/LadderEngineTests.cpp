@@ -491,6 +491,7 @@ TEST (LadderEngine, StaysWithin1e6OfThePlainAlgorithmOnEveryPathModeAndSlope)
         { "glide into the ring",               48000.0, 400.0f,   0.75f, 4.0f,  0.0f, 60.0f },
         { "glide up",                          48000.0, 300.0f,   0.7f,  5.5f,  0.0f, 2000.0f },
         { "glide down through capped gains",   48000.0, 20000.0f, 0.75f, 2.0f,  0.0f, 1000.0f },
+        { "from the top down to a low cutoff", 44100.0, 21000.0f, 0.9f,  10.0f, 0.0f, 150.0f },
     };
 
     constexpr int blockSize = 512;
