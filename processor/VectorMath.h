@@ -156,6 +156,26 @@ namespace VectorMath
 
     namespace Detail
     {
+        struct LaneBits
+        {
+            std::uint64_t low, high;
+        };
+
+        /** Each lane's bits as an integer. Without AVX the compiler takes the upper lane out with
+            an instruction that keeps the rest of its target register, which ties the look-up to
+            whatever last wrote there (in the loop, late work of the sample before); a shuffle
+            into a whole register has no such tie. */
+        [[gnu::always_inline]] inline LaneBits lanesAsIntegers (Double2 x) noexcept
+        {
+           #if defined (__SSE2__)
+            const auto bits = _mm_castpd_si128 (x);
+            return { (std::uint64_t) _mm_cvtsi128_si64 (bits), (std::uint64_t) _mm_cvtsi128_si64 (_mm_shuffle_epi32 (bits, 0xee)) };
+           #else
+            const auto bits = (Int2) x;
+            return { (std::uint64_t) bits[0], (std::uint64_t) bits[1] };
+           #endif
+        }
+
         /** The cubic of the points at these two indices, at t. */
         [[gnu::always_inline]] inline Double2 loopCubic (std::uint64_t i0, std::uint64_t i1, Double2 t) noexcept
         {
@@ -172,8 +192,8 @@ namespace VectorMath
     [[gnu::always_inline]] inline Double2 loopTanhNearPoint (Double2 shiftedPoint, Double2 t) noexcept
     {
         constexpr std::uint64_t mask = loopTableSize - 1;
-        const auto bits = (Int2) shiftedPoint;
-        return Detail::loopCubic ((std::uint64_t) bits[0] & mask, (std::uint64_t) bits[1] & mask, t);
+        const auto [low, high] = Detail::lanesAsIntegers (shiftedPoint);
+        return Detail::loopCubic (low & mask, high & mask, t);
     }
 
     /** tanh (scaledX / loopPointsPerUnit) for |scaledX| below loopTableSize / 2, which the caller
