@@ -40,8 +40,8 @@ namespace
 }
 
 //==============================================================================
-FilterGraph::Response::Response (const FilterSettings& settings, double sampleRateHz)
-    : ladder (settings, sampleRateHz),
+FilterGraph::Response::Response (const FilterSettings& filterSettings, double sampleRateHz)
+    : ladder (filterSettings, sampleRateHz),
       bumpAmount (ladder.ringSounds() ? bumpHeight * ladder.ringWeight() : 0.0)
 {
 }
