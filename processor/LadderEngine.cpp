@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -548,52 +549,53 @@ double LadderEngine::smoothedCutoffs (double* cutoffs, size_t numSamples, double
 
 namespace
 {
-    /** The glide's gains two samples at a time; returns how many samples it filled. */
-    [[gnu::always_inline]] inline size_t fillGlidingPairs (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
+    /** The glide's gains as many samples at a time as the vector has lanes; returns how many
+        samples it filled. */
+    template <typename Doubles>
+    [[gnu::always_inline]] inline size_t fillGlidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
                                                            double feedbackGain, double rate) noexcept
     {
-        using VectorMath::Double2;
-
         // G = tan w / (1 + tan w) = sin w / (sin w + cos w), w = pi cutoff / rate (as stageGain).
         // While gliding the limit follows the stage gain sample by sample: a glide from a high
         // cutoff down passes through gains at which the target's K would ring.
+        constexpr size_t lanes = sizeof (Doubles) / sizeof (double);
         const double radiansPerHz = juce::MathConstants<double>::pi / rate;
         size_t n = 0;
 
-        for (; n + 2 <= numSamples; n += 2)
+        for (; n + lanes <= numSamples; n += lanes)
         {
-            const Double2 w = Double2 { cutoffsToStageGains[n], cutoffsToStageGains[n + 1] } * radiansPerHz;
-            const auto [sine, cosine] = VectorMath::sineAndCosine (w);
+            Doubles cutoffs;
+            std::memcpy (&cutoffs, cutoffsToStageGains + n, sizeof (cutoffs));
+            const auto [sine, cosine] = VectorMath::sineAndCosine (cutoffs * radiansPerHz);
             const auto gains = sine / (sine + cosine);
             const auto limits = LadderShaping::stableFeedbackLimit (gains, rate);
-            const auto feedback = limits < feedbackGain ? limits : VectorMath::broadcast (feedbackGain);
+            const auto feedback = limits < feedbackGain ? limits : Doubles {} + feedbackGain;
 
-            cutoffsToStageGains[n] = gains[0];
-            cutoffsToStageGains[n + 1] = gains[1];
-            feedbackGainsOut[n] = feedback[0];
-            feedbackGainsOut[n + 1] = feedback[1];
+            std::memcpy (cutoffsToStageGains + n, &gains, sizeof (gains));
+            std::memcpy (feedbackGainsOut + n, &feedback, sizeof (feedback));
         }
 
         return n;
     }
 
-    size_t baselineGlidingPairs (double* gains, double* feedbackGains, size_t numSamples, double feedbackGain, double rate) noexcept
+    size_t baselineGlidingGains (double* gains, double* feedbackGains, size_t numSamples, double feedbackGain, double rate) noexcept
     {
-        return fillGlidingPairs (gains, feedbackGains, numSamples, feedbackGain, rate);
+        return fillGlidingGains<VectorMath::Double2> (gains, feedbackGains, numSamples, feedbackGain, rate);
     }
 
-    // A glide costs about as much here as in the loop: built as the wide kernel is.
-    [[gnu::target ("avx2,fma")]] size_t wideGlidingPairs (double* gains, double* feedbackGains, size_t numSamples,
+    // A glide costs about as much here as in the loop: built as the wide kernel is, four
+    // samples to a register.
+    [[gnu::target ("avx2,fma")]] size_t wideGlidingGains (double* gains, double* feedbackGains, size_t numSamples,
                                                           double feedbackGain, double rate) noexcept
     {
-        return fillGlidingPairs (gains, feedbackGains, numSamples, feedbackGain, rate);
+        return fillGlidingGains<VectorMath::Double4> (gains, feedbackGains, numSamples, feedbackGain, rate);
     }
 }
 
 void LadderEngine::glidingGains (double* cutoffsToStageGains, double* feedbackGainsOut, size_t numSamples,
                                  double feedbackGain, double rate) const noexcept
 {
-    auto n = (kernel == Kernel::wide ? wideGlidingPairs : baselineGlidingPairs) (cutoffsToStageGains, feedbackGainsOut, numSamples,
+    auto n = (kernel == Kernel::wide ? wideGlidingGains : baselineGlidingGains) (cutoffsToStageGains, feedbackGainsOut, numSamples,
                                                                                 feedbackGain, rate);
 
     for (; n < numSamples; ++n)

@@ -24,6 +24,16 @@ namespace VectorMath
     using Double2 = double __attribute__ ((vector_size (16)));
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
 
+    /** Four lanes, for work laid out along the samples (a glide's gains) where the machine has
+        registers that wide; elsewhere the compiler splits them in two. */
+    using Double4 = double __attribute__ ((vector_size (32)));
+    using Int4 = std::int64_t __attribute__ ((vector_size (32)));
+
+    /** The integer vector with a double vector's lanes. */
+    template <typename Doubles> struct IntegerLanes;
+    template <> struct IntegerLanes<Double2> { using Type = Int2; };
+    template <> struct IntegerLanes<Double4> { using Type = Int4; };
+
     /** Beyond it tanh is 1 in double precision. */
     inline constexpr double largestArgument = 19.5;
 
@@ -219,17 +229,20 @@ namespace VectorMath
     }
 
     /** p = k pi/2 + r with |r| <= pi/4: r, sin r, cos r and the quadrant k. */
+    template <typename Doubles>
     struct Reduced
     {
-        Double2 r, sinR, cosR;
-        Int2 quadrant;
+        Doubles r, sinR, cosR;
+        typename IntegerLanes<Doubles>::Type quadrant;
     };
 
     /** The reduction sineAndCosine runs on, exact for |p| up to a few thousand. */
-    [[gnu::always_inline]] inline Reduced reduce (Double2 p) noexcept
+    template <typename Doubles>
+    [[gnu::always_inline]] inline Reduced<Doubles> reduce (Doubles p) noexcept
     {
+        using Integers = typename IntegerLanes<Doubles>::Type;
         constexpr double magicValue = 0x1.8p52;
-        const Double2 magic = broadcast (magicValue);
+        const Doubles magic = Doubles {} + magicValue;
         std::int64_t magicBits;
         std::memcpy (&magicBits, &magicValue, sizeof (magicBits));
 
@@ -242,7 +255,7 @@ namespace VectorMath
         const auto shifted = p * twoOverPi + magic;
         const auto k = shifted - magic;
         const auto r = ((p - k * halfPi1) - k * halfPi2) - k * halfPi3;
-        const auto quadrant = (Int2) shifted - magicBits;
+        const auto quadrant = (Integers) shifted - magicBits;
 
         const auto r2 = r * r;
         const auto r4 = r2 * r2;
@@ -260,21 +273,24 @@ namespace VectorMath
         return { r, sinR, cosR, quadrant };
     }
 
+    template <typename Doubles>
     struct SineAndCosine
     {
-        Double2 sine, cosine;
+        Doubles sine, cosine;
     };
 
     /** sin(p) and cos(p) of one reduction, each to a few units in the last place. */
-    [[gnu::always_inline]] inline SineAndCosine sineAndCosine (Double2 p) noexcept
+    template <typename Doubles>
+    [[gnu::always_inline]] inline SineAndCosine<Doubles> sineAndCosine (Doubles p) noexcept
     {
-        const Int2 signBit = { INT64_MIN, INT64_MIN };
+        using Integers = typename IntegerLanes<Doubles>::Type;
+        const Integers signBit = Integers {} + INT64_MIN;
         const auto [r, sinR, cosR, quadrant] = reduce (p);
         const auto swapped = (quadrant & 1) != 0;
-        const auto sineNegated = (Int2) ((quadrant & 2) << 62) & signBit;
-        const auto cosineNegated = (Int2) (((quadrant + 1) & 2) << 62) & signBit;
+        const auto sineNegated = (Integers) ((quadrant & 2) << 62) & signBit;
+        const auto cosineNegated = (Integers) (((quadrant + 1) & 2) << 62) & signBit;
 
-        return { (Double2) ((Int2) (swapped ? cosR : sinR) ^ sineNegated),
-                 (Double2) ((Int2) (swapped ? sinR : cosR) ^ cosineNegated) };
+        return { (Doubles) ((Integers) (swapped ? cosR : sinR) ^ sineNegated),
+                 (Doubles) ((Integers) (swapped ? sinR : cosR) ^ cosineNegated) };
     }
 }
