@@ -70,13 +70,12 @@ namespace BenchmarkTools
         setRaw (processor.apvts, "drive", benchmarkDrive);
     }
 
-    inline void reportPerFrame (benchmark::State& state)
+    /** A new cutoff from a frame of the block on, as automation inside a block sets it. */
+    struct CutoffChange
     {
-        const auto frames = (double) state.iterations() * blockSize;
-        state.SetItemsProcessed ((int64_t) frames);
-        // Shown as seconds per stereo frame (with an SI prefix, e.g. "161n" for 161 ns).
-        state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
+        int frame;
+        float cutoff;
+    };
 
     /** The peer every speed row is read against: juce::dsp::LadderFilter<float> in LPF24 with
         the row's cutoff, resonance and drive, behind the same kind of 2x oversampler on the 2x
@@ -98,24 +97,41 @@ namespace BenchmarkTools
 
         void setCutoff (float cutoff)   { ladder.setCutoffFrequencyHz (cutoff); }
 
-        void process (juce::AudioBuffer<float>& buffer)
+        /** The block in pieces, the cutoff set at each change's frame (in frame order). */
+        void process (juce::AudioBuffer<float>& buffer, const std::vector<CutoffChange>& changes = {})
         {
             juce::ScopedNoDenormals noDenormals;
             juce::dsp::AudioBlock<float> block (buffer);
+            size_t start = 0;
 
-            if (oversampled)
+            for (const auto& change : changes)
             {
-                auto up = oversampler.processSamplesUp (block);
-                ladder.process (juce::dsp::ProcessContextReplacing<float> (up));
-                oversampler.processSamplesDown (block);
+                processPiece (block.getSubBlock (start, (size_t) change.frame - start));
+                setCutoff (change.cutoff);
+                start = (size_t) change.frame;
             }
-            else
-            {
-                ladder.process (juce::dsp::ProcessContextReplacing<float> (block));
-            }
+
+            processPiece (block.getSubBlock (start));
         }
 
     private:
+        void processPiece (juce::dsp::AudioBlock<float> piece)
+        {
+            if (piece.getNumSamples() == 0)
+                return;
+
+            if (oversampled)
+            {
+                auto up = oversampler.processSamplesUp (piece);
+                ladder.process (juce::dsp::ProcessContextReplacing<float> (up));
+                oversampler.processSamplesDown (piece);
+            }
+            else
+            {
+                ladder.process (juce::dsp::ProcessContextReplacing<float> (piece));
+            }
+        }
+
         bool oversampled;
         juce::dsp::LadderFilter<float> ladder;
         juce::dsp::Oversampling<float> oversampler;
@@ -140,12 +156,12 @@ namespace BenchmarkTools
             rowTime += Clock::now() - start;
         }
 
-        /** The peer on the same input as the row's block. */
-        void timePeer (const juce::AudioBuffer<float>& input)
+        /** The peer on the same input as the row's block, with the same cutoff changes. */
+        void timePeer (const juce::AudioBuffer<float>& input, const std::vector<CutoffChange>& cutoffChanges = {})
         {
             const auto start = Clock::now();
             peerBuffer.makeCopyOf (input, true);
-            peer.process (peerBuffer);
+            peer.process (peerBuffer, cutoffChanges);
             peerTime += Clock::now() - start;
             benchmark::DoNotOptimize (peerBuffer.getReadPointer (0));
         }

@@ -3,7 +3,8 @@
 // (read against processBlockAlone's rows for what the wrapper adds). The rows count the whole
 // process's CPU time, since the plug-in runs on the host's audio thread.
 // throughClapPluginWithEvents gives the cost of values at frames inside the block (each splits
-// the block for the processor): read events:16 against events:0, its peer in the same run.
+// the block for the processor), the peer taking the same cutoffs at the same frames: read its
+// ratio, and events:16 against events:0.
 
 #include "bench/BenchmarkTools.h"
 #include "tests/clap/ClapTestEventList.h"
@@ -18,6 +19,26 @@ namespace
     Setting settingFor (const benchmark::State& state)
     {
         return { state.range (0) != 0, (float) state.range (1), (float) state.range (2) / 100.0f };
+    }
+
+    /** The setting as parameter events, in the processor's order (the plug-in lists the
+        processor's parameters in it). */
+    void addSetting (ClapTestEventList& events, const ClapTestInstance& instance, const Setting& setting)
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        TessalineAudioProcessor source;
+        setUp (source, setting);
+
+        for (auto* parameter : source.getParameters())
+            events.addValue (instance.infos[(size_t) parameter->getParameterIndex()].id, parameter->getValue());
+    }
+
+    /** The cutoff in Hz at a normalised value, as the plug-in's parameter maps it. */
+    float cutoffAt (double normalised)
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        TessalineAudioProcessor source;
+        return source.parameters.cutoff.convertFrom0to1 ((float) normalised);
     }
 
     bool loaded (benchmark::State& state, const ClapTestInstance& instance)
@@ -74,16 +95,8 @@ namespace
         if (! loaded (state, instance))
             return;
 
-        // The plug-in lists the processor's parameters in the processor's order.
         ClapTestEventList settings, noEvents;
-        {
-            juce::ScopedJuceInitialiser_GUI framework;
-            TessalineAudioProcessor source;
-            setUp (source, settingFor (state));
-
-            for (auto* parameter : source.getParameters())
-                settings.addValue (instance.infos[(size_t) parameter->getParameterIndex()].id, parameter->getValue());
-        }
+        addSetting (settings, instance, settingFor (state));
 
         ActivePlugin active (instance);
         auto* plugin = active.plugin;
@@ -110,8 +123,9 @@ namespace
         timing.report (state);
     }
 
-    /** The same block each time, with `events` cutoff values spread over its frames, moving
-        the cutoff up and down as automation does (or none). Argument: the number of events. */
+    /** The usual setting (Off, 1 kHz, resonance 0.5), then the same block each time with
+        `events` cutoff values spread over its frames, moving the cutoff up and down as
+        automation does (or none). Argument: the number of events. */
     void throughClapPluginWithEvents (benchmark::State& state)
     {
         ClapTestLibrary library { TESSALINE_CLAP_PATH };
@@ -120,31 +134,44 @@ namespace
         if (! loaded (state, instance))
             return;
 
+        const Setting setting { false, 1000.0f, 0.5f };
+        ClapTestEventList settings, events;
+        addSetting (settings, instance, setting);
+
         const auto cutoff = instance.infos[0].id; // the processor's first parameter
         const auto numEvents = (int) state.range (0);
-        ClapTestEventList events;
+        std::vector<CutoffChange> peerChanges;
 
         for (int i = 0; i < numEvents; ++i)
-            events.addValue (cutoff, i % 2 == 0 ? 0.45 : 0.55, (uint32_t) (i * blockSize / numEvents));
+        {
+            const double value = i % 2 == 0 ? 0.45 : 0.55;
+            const auto frame = i * blockSize / numEvents;
+            events.addValue (cutoff, value, (uint32_t) frame);
+            peerChanges.push_back ({ frame, cutoffAt (value) });
+        }
 
         ActivePlugin active (instance);
         auto* plugin = active.plugin;
+        AgainstPeer timing (setting.oversampled, setting.cutoff, setting.resonance);
 
         instance.host.runOnAudioThread ([&]
         {
             plugin->start_processing (plugin);
+            auto first = active.nextBlock (settings);
+            plugin->process (plugin, &first);
 
             for (auto _ : state)
             {
                 auto context = active.nextBlock (events);
-                plugin->process (plugin, &context);
+                timing.timeRow ([&] { plugin->process (plugin, &context); });
                 benchmark::DoNotOptimize (active.output.getReadPointer (0));
+                timing.timePeer (active.input, peerChanges);
             }
 
             plugin->stop_processing (plugin);
         });
 
-        reportPerFrame (state);
+        timing.report (state);
     }
 }
 
