@@ -55,7 +55,7 @@ namespace LadderShaping
     inline constexpr double stableLoopDecayDbPerSecond = 200.0;
     inline constexpr double stableLoopDecayCap = 0.03;
 
-    /** For one stage gain (double) or two side by side (a vector of two doubles). */
+    /** For one stage gain (double) or several side by side (a vector of doubles). */
     template <typename Gain>
     inline Gain stableFeedbackLimit (Gain stageGain, double rate) noexcept
     {
