@@ -21,25 +21,28 @@ namespace
         return { state.range (0) != 0, (float) state.range (1), (float) state.range (2) / 100.0f };
     }
 
-    /** The setting as parameter events, in the processor's order (the plug-in lists the
-        processor's parameters in it). */
-    void addSetting (ClapTestEventList& events, const ClapTestInstance& instance, const Setting& setting)
+    /** A processor holding a setting, as the source of the plug-in's parameter values. */
+    struct SettingSource
     {
-        juce::ScopedJuceInitialiser_GUI framework;
-        TessalineAudioProcessor source;
-        setUp (source, setting);
+        explicit SettingSource (const Setting& setting)   { setUp (processor, setting); }
 
-        for (auto* parameter : source.getParameters())
-            events.addValue (instance.infos[(size_t) parameter->getParameterIndex()].id, parameter->getValue());
-    }
+        /** The setting as parameter events, in the processor's order (the plug-in lists the
+            processor's parameters in it). */
+        void addTo (ClapTestEventList& events, const ClapTestInstance& instance) const
+        {
+            for (auto* parameter : processor.getParameters())
+                events.addValue (instance.infos[(size_t) parameter->getParameterIndex()].id, parameter->getValue());
+        }
 
-    /** The cutoff in Hz at a normalised value, as the plug-in's parameter maps it. */
-    float cutoffAt (double normalised)
-    {
+        /** The cutoff in Hz at a normalised value, as the plug-in's parameter maps it. */
+        float cutoffAt (double normalised) const
+        {
+            return processor.parameters.cutoff.convertFrom0to1 ((float) normalised);
+        }
+
         juce::ScopedJuceInitialiser_GUI framework;
-        TessalineAudioProcessor source;
-        return source.parameters.cutoff.convertFrom0to1 ((float) normalised);
-    }
+        TessalineAudioProcessor processor;
+    };
 
     bool loaded (benchmark::State& state, const ClapTestInstance& instance)
     {
@@ -96,7 +99,7 @@ namespace
             return;
 
         ClapTestEventList settings, noEvents;
-        addSetting (settings, instance, settingFor (state));
+        SettingSource (settingFor (state)).addTo (settings, instance);
 
         ActivePlugin active (instance);
         auto* plugin = active.plugin;
@@ -135,19 +138,21 @@ namespace
             return;
 
         const Setting setting { false, 1000.0f, 0.5f };
-        ClapTestEventList settings, events;
-        addSetting (settings, instance, setting);
-
         const auto cutoff = instance.infos[0].id; // the processor's first parameter
         const auto numEvents = (int) state.range (0);
+        ClapTestEventList settings, events;
         std::vector<CutoffChange> peerChanges;
-
-        for (int i = 0; i < numEvents; ++i)
         {
-            const double value = i % 2 == 0 ? 0.45 : 0.55;
-            const auto frame = i * blockSize / numEvents;
-            events.addValue (cutoff, value, (uint32_t) frame);
-            peerChanges.push_back ({ frame, cutoffAt (value) });
+            const SettingSource source (setting);
+            source.addTo (settings, instance);
+
+            for (int i = 0; i < numEvents; ++i)
+            {
+                const double value = i % 2 == 0 ? 0.45 : 0.55;
+                const auto frame = i * blockSize / numEvents;
+                events.addValue (cutoff, value, (uint32_t) frame);
+                peerChanges.push_back ({ frame, source.cutoffAt (value) });
+            }
         }
 
         ActivePlugin active (instance);
